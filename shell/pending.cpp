@@ -1,0 +1,48 @@
+// pending.cpp -- placeholders for shell operations not written yet; each is replaced by the real
+// definition (a weak symbol yields to it at link time)
+#include "shell/kivo.h"
+
+#define PENDING __attribute__((weak))
+
+PENDING int bb_kivo_SetCol(float, float, float, float) { return 0; }
+PENDING int bb_kivo_Alpha(float) { return 0; }
+PENDING int bb_kivo_SetSize(float, float) { return 0; }
+PENDING int bb_kivo_SetRot(float) { return 0; }
+PENDING int bb_kivo_SetSkew(float, float) { return 0; }
+PENDING int bb_kivo_ResetDraw() { return 0; }
+PENDING int bb_kivo_Ink(int, float) { return 0; }
+PENDING int bb_kivo_InkRot(float, float, float, float) { return 0; }
+PENDING int bb_kivo_BGRot(float, float, float) { return 0; }
+PENDING int bb_kivo_SetCLSCol(int, int, int, float) { return 0; }
+PENDING int bb_kivo_DrawImg(int, float, float, int) { return 0; }
+PENDING int bb_kivo_Rect(float, float, float, float, float, float) { return 0; }
+PENDING int bb_kivo_Triangle(float, float, float, float, float, float) { return 0; }
+PENDING int bb_kivo_Line(float, float, float, float) { return 0; }
+PENDING int bb_kivo_Buffer() { return 0; }
+PENDING int bb_kivo_RenderWorld(int) { return 0; }
+PENDING int bb_kivo_FullscreenFlip() { return 0; }
+PENDING int bb_kivo_UpdateWorld() { return 0; }
+PENDING int bb_kivo_PlaySFX(int, float, float, float) { return 0; }
+PENDING int bb_kivo_PlayTune(const String&, int) { return 0; }
+PENDING int bb_kivo_StopTune() { return 0; }
+PENDING int bb_kivo_PauseTune() { return 0; }
+PENDING int bb_kivo_ResumeTune() { return 0; }
+PENDING int bb_kivo_ResetStars() { return 0; }
+PENDING int bb_kivo_DoStars() { return 0; }
+PENDING int bb_kivo_DoParticles() { return 0; }
+PENDING int bb_kivo_Save() { return 0; }
+PENDING int bb_kivo_Load() { return 0; }
+PENDING int bb_kivo_NewUser() { return 0; }
+PENDING String bb_kivo_MyName() { return String(); }
+PENDING String bb_kivo_MyUserID() { return String(); }
+PENDING int bb_kivo_SetGameNumber(int) { return 0; }
+PENDING int bb_kivo_SetKeyword(const String&) { return 0; }
+PENDING int bb_kivo_Rescramble() { return 0; }
+PENDING String bb_kivo_Scramble(const String& s) { return s; }
+PENDING int bb_kivo_DefaultCredits() { return 0; }
+PENDING int bb_kivo_AddCredit(const String&, const String&, const String&, const String&, const String&, int) { return 0; }
+PENDING int bb_kivo_Credits(int) { return 0; }
+PENDING int bb_kivo_Options(int) { return 0; }
+PENDING int bb_kivo_EnterName(int) { return 0; }
+PENDING int bb_kivo_InGame() { return 0; }
+PENDING int bb_kivo_GameOver() { return 0; }

@@ -1,0 +1,42 @@
+// fixture.h -- every headless test starts from the state of a freshly started program
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "platform/app.h"
+#include "platform/headless/headless.h"
+#include "shell/globals.h"
+
+// A fresh program on the headless backend, in a scratch working directory (for the state file),
+// with the generated data folder of the build.
+class HeadlessTest : public ::testing::Test {
+protected:
+    plat::HeadlessBackend backend;
+
+    void SetUp() override {
+        char templ[] = "/tmp/zorb-test-XXXXXX";
+        const char* dir = mkdtemp(templ);
+        ASSERT_NE(dir, nullptr);
+        workDir_ = dir;
+        ASSERT_EQ(chdir(workDir_.c_str()), 0);
+        plat::SetBackend(&backend);
+        plat::ResetForTests();
+        plat::SetDataDir(ZORB_DATA_DIR);
+        bbInit();
+    }
+
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + workDir_ + "'";
+        if (chdir("/tmp") == 0) (void)std::system(cmd.c_str());
+    }
+
+    // Sets the clock the framework reads, in milliseconds since start.
+    void SetMillisecs(int ms) { backend.now = ms / 1000.0; }
+    const std::string& WorkDir() const { return workDir_; }
+
+private:
+    std::string workDir_;
+};
