@@ -68,6 +68,9 @@ bool Create() {
     g_desktop.m_Width = dw;
     g_desktop.m_Height = dh;
     RefreshDeviceSize();
+    g_focused = g_backend->HasFocus();
+    g_hadFocus = g_focused;
+    g_suspended = false;
     if (g_app) g_app->p_OnCreate();
     RestartUpdateClock();
     return true;
@@ -113,7 +116,6 @@ int Run() {
         std::fprintf(stderr, "zorb4k: cannot open a window (no display?)\n");
         return 1;
     }
-    g_hadFocus = g_focused;
     for (;;) {
         Render();
         if (g_suspended) {

@@ -27,6 +27,8 @@ public:
     virtual bool OpenWindow(int width, int height, int flags, const char* title) = 0;
     virtual void WindowSize(int* width, int* height) = 0;
     virtual void DesktopSize(int* width, int* height) = 0;
+    // Whether the window has input focus now; focus changes are reported through plat::OnFocus.
+    virtual bool HasFocus() { return true; }
 
     // Frame: viewport and a projection in window pixels (origin top left, y down).
     virtual void BeginFrame(int width, int height) = 0;

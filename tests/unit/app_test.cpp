@@ -1,0 +1,205 @@
+// app_test.cpp -- the framework's main loop, focus, exit, state file and data paths
+#include <fstream>
+#include <sys/stat.h>
+
+#include "fixture.h"
+#include "platform/asyncevent.h"
+#include "platform/audio.h"
+
+namespace {
+
+// Counts the lifecycle calls; each render can move the clock, and the app ends itself.
+class CountingApp : public c_App {
+public:
+    plat::HeadlessBackend* backend = nullptr;
+    int creates = 0, updates = 0, renders = 0, resumes = 0;
+    std::vector<double> renderSteps;   // seconds the clock jumps at each render
+    int p_OnCreate() override {
+        ++creates;
+        bb_app_SetUpdateRate(60);
+        return 0;
+    }
+    int p_OnUpdate() override {
+        ++updates;
+        return 0;
+    }
+    int p_OnRender() override {
+        if (renders >= static_cast<int>(renderSteps.size())) bbError("");
+        backend->now += renderSteps[static_cast<size_t>(renders)];
+        ++renders;
+        return 0;
+    }
+    int p_OnResume() override {
+        ++resumes;
+        return 0;
+    }
+};
+
+std::string ReadAll(const char* path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+class AppTest : public HeadlessTest {
+protected:
+    CountingApp app;
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        app.backend = &backend;
+        app.m_new();
+    }
+    int RunToExit() {
+        try {
+            plat::Run();
+        } catch (const plat::ExitRequest& e) {
+            return e.code;
+        }
+        return -1;
+    }
+};
+
+TEST_F(AppTest, CreateOpensTheWindowThenCallsOnCreate) {
+    ASSERT_TRUE(plat::Create());
+    EXPECT_EQ(app.creates, 1);
+    EXPECT_EQ(backend.title, "Zorb 4k");
+    EXPECT_EQ(backend.windowFlags, 6);
+    EXPECT_EQ(bb_app_DeviceWidth(), 640);
+    EXPECT_EQ(bb_app_DeviceHeight(), 480);
+    EXPECT_EQ(bb_app_DesktopMode().m_Width, 1920);
+}
+
+TEST_F(AppTest, MainLoopRunsOneUpdatePerPeriodCatchesUpFourAndDropsTheRest) {
+    const double period = 1.0 / 60.0;
+    // Renders that take no time: the loop sleeps to each update. Then a stall of ten periods:
+    // four updates catch up and the rest of the backlog is dropped.
+    app.renderSteps = {0.0, 0.0, 0.0, 10 * period + 0.001, 0.0, 0.0};
+    EXPECT_EQ(RunToExit(), 0);
+    EXPECT_EQ(app.renders, 6);
+    EXPECT_EQ(app.updates, 1 + 1 + 1 + 4 + 1 + 1);
+}
+
+TEST_F(AppTest, NoUpdatesWhileFocusIsLostAndResumeAfterwards) {
+    ASSERT_TRUE(plat::Create());
+    backend.channels[3].state = plat::kPlaying;
+    backend.channels[plat::kMusicChannel].state = plat::kPlaying;
+    backend.channels[4].state = plat::kStopped;
+    plat::OnFocus(false);
+    EXPECT_EQ(backend.channels[3].state, plat::kPaused);
+    EXPECT_EQ(backend.channels[plat::kMusicChannel].state, plat::kPaused);
+    EXPECT_EQ(backend.channels[4].state, plat::kStopped);
+    EXPECT_EQ(app.resumes, 0);
+    plat::OnFocus(true);
+    EXPECT_EQ(backend.channels[3].state, plat::kPlaying);
+    EXPECT_EQ(backend.channels[plat::kMusicChannel].state, plat::kPlaying);
+    EXPECT_EQ(app.resumes, 1);
+}
+
+TEST_F(AppTest, ExitsAndErrors) {
+    // The quiet exit and the close button end with code 0.
+    EXPECT_THROW(
+        {
+            try {
+                bbError("");
+            } catch (const plat::ExitRequest& e) {
+                EXPECT_EQ(e.code, 0);
+                throw;
+            }
+        },
+        plat::ExitRequest);
+    try {
+        plat::OnClose();
+        FAIL();
+    } catch (const plat::ExitRequest& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    // A second application is a fatal error.
+    CountingApp second;
+    try {
+        second.m_new();
+        FAIL();
+    } catch (const plat::ExitRequest& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+}
+
+TEST_F(AppTest, NoDisplayEndsWithAClearLineAndNonZeroExit) {
+    backend.displayAvailable = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(plat::Run(), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot open a window"), std::string::npos);
+    EXPECT_EQ(app.creates, 0);
+}
+
+TEST_F(AppTest, MillisecsCountsFromTheFirstReading) {
+    backend.now = 100.0;
+    EXPECT_EQ(bb_app_Millisecs(), 0);
+    backend.now = 101.2345;
+    EXPECT_EQ(bb_app_Millisecs(), 1234);
+    int date[7] = {};
+    bb_app_GetDate(date);
+    EXPECT_EQ(date[0], 2026);
+    EXPECT_EQ(date[6], 0);
+}
+
+TEST_F(AppTest, StateFileRoundTripsAsUtf8WithoutByteOrderMark) {
+    EXPECT_EQ(bb_app_LoadState(), String(""));
+    String text("KIVO_v2.0|Zo\xC3\xABy|\xE2\x82\xAC");
+    bb_app_SaveState(text);
+    std::string bytes = ReadAll(plat::kStateFile);
+    EXPECT_EQ(bytes, text.ToUtf8());
+    EXPECT_EQ(bb_app_LoadState(), text);
+}
+
+TEST_F(AppTest, StateFileInUtf16WithByteOrderMarkIsRead) {
+    const unsigned char le[] = {0xFF, 0xFE, 'K', 0, '|', 0, 0xAC, 0x20};
+    std::ofstream(plat::kStateFile, std::ios::binary).write(reinterpret_cast<const char*>(le), sizeof le);
+    EXPECT_EQ(bb_app_LoadState().Units(), std::u16string(u"K|\u20AC"));
+    const unsigned char be[] = {0xFE, 0xFF, 0, 'K', 0x20, 0xAC, 0};   // odd trailing byte ignored
+    std::ofstream(plat::kStateFile, std::ios::binary).write(reinterpret_cast<const char*>(be), sizeof be);
+    EXPECT_EQ(bb_app_LoadState().Units(), std::u16string(u"K\u20AC"));
+}
+
+TEST_F(AppTest, StateFileThatCannotBeWrittenLeavesTheOldOneWhole) {
+    bb_app_SaveState(String("old state"));
+    // A directory where the temporary file would go makes the write fail.
+    ASSERT_EQ(mkdir((std::string(plat::kStateFile) + ".tmp").c_str(), 0700), 0);
+    bb_app_SaveState(String("new state"));
+    EXPECT_EQ(bb_app_LoadState(), String("old state"));
+}
+
+TEST_F(AppTest, DataPathsResolveBesideTheProgram) {
+    plat::SetDataDir("/opt/zorb/data");
+    EXPECT_EQ(bb_data_FixDataPath("541/tiles.png"), String("/opt/zorb/data/541/tiles.png"));
+    EXPECT_EQ(bb_data_FixDataPath("./x.png"), String("./x.png"));
+    EXPECT_EQ(bb_data_FixDataPath("/abs/x.png"), String("/abs/x.png"));
+    // No data folder: loaders fail quietly.
+    EXPECT_EQ(bb_graphics_LoadImage2("541/tiles.png", 64, 64, 64, 1), nullptr);
+    EXPECT_EQ(bb_audio_LoadSound("541/sfx/001.wav"), nullptr);
+    EXPECT_EQ(bb_audio_PlayMusic("541/sfx/jollies.ogg", 1), -1);
+    EXPECT_EQ(backend.channels[plat::kMusicChannel].state, plat::kStopped);
+}
+
+TEST_F(AppTest, AsyncEventsAreDeliveredInOrderAndNotReentered) {
+    struct Source : c_AsyncEventSource {
+        std::vector<int>* log;
+        int id;
+        void p_UpdateAsyncEvents() override {
+            log->push_back(id);
+            EXPECT_EQ(bb_asyncevent__current, this);
+            bb_asyncevent_UpdateAsyncEvents();   // refused while a delivery is under way
+        }
+    };
+    std::vector<int> log;
+    Source a, b;
+    a.log = b.log = &log;
+    a.id = 1;
+    b.id = 2;
+    plat::PostAsyncEvent(&a);
+    plat::PostAsyncEvent(&b);
+    bb_asyncevent_UpdateAsyncEvents();
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+    EXPECT_EQ(bb_asyncevent__current, nullptr);
+}
