@@ -21,6 +21,13 @@ PENDING int bb_kivo_Line(float, float, float, float) { return 0; }
 PENDING int bb_kivo_Buffer() { return 0; }
 PENDING int bb_kivo_RenderWorld(int) { return 0; }
 PENDING int bb_kivo_FullscreenFlip() { return 0; }
+PENDING int bb_kivo_Text(float, float, const String&, float, float, float, float) { return 0; }
+PENDING String bb_kivo_Left(const String& s, int) { return s; }
+PENDING String bb_kivo_Right(const String& s, int) { return s; }
+PENDING String bb_kivo_rstr(const String& s, int, const String&) { return s; }
+PENDING int bb_kivo_LoadImg(int, const String&, int, int, int) { return 0; }
+PENDING int bb_kivo_LoadFont(int, const String&) { return 0; }
+PENDING int bb_kivo_Button(int, float, float, int) { return 0; }
 PENDING int bb_kivo_UpdateWorld() { return 0; }
 PENDING int bb_kivo_PlaySFX(int, float, float, float) { return 0; }
 PENDING int bb_kivo_PlayTune(const String&, int) { return 0; }
