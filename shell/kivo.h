@@ -1,5 +1,6 @@
 // kivo.h -- the whole game shell's surface, for the game
 #pragma once
+#include "shell/controls.h"
 #include "shell/credits.h"
 #include "shell/draw.h"
 #include "shell/effects.h"
