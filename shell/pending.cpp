@@ -62,4 +62,5 @@ PENDING int bb_kivo_Credits(int) { return 0; }
 PENDING int bb_kivo_Options(int) { return 0; }
 PENDING int bb_kivo_EnterName(int) { return 0; }
 PENDING int bb_kivo_InGame() { return 0; }
-PENDING int bb_kivo_GameOver() { return 0; }
+PENDING int bb_kivo_Draw_Scoreboard(float, float, int, int) { return 0; }
+PENDING int bb_kivo_ShowScores(int, int, int, int, int) { return 0; }

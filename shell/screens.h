@@ -4,4 +4,3 @@
 int bb_kivo_Options(int unused);     // options overlay
 int bb_kivo_EnterName(int unused);   // name-entry overlay
 int bb_kivo_InGame();                // pause button and pause menu during play
-int bb_kivo_GameOver();              // the end sequence's banner
