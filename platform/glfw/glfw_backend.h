@@ -1,0 +1,122 @@
+// glfw_backend.h -- the real backend: a GLFW 3 window and input, fixed-function OpenGL drawing,
+// OpenAL sound
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct GLFWwindow;
+
+namespace plat {
+
+class GlfwBackend : public Backend {
+public:
+    GlfwBackend();
+    ~GlfwBackend() override;
+    GlfwBackend(const GlfwBackend&) = delete;
+    GlfwBackend& operator=(const GlfwBackend&) = delete;
+
+    bool OpenWindow(int width, int height, int flags, const char* title) override;
+    void WindowSize(int* width, int* height) override;
+    void DesktopSize(int* width, int* height) override;
+
+    void BeginFrame(int width, int height) override;
+    void SetBlend(int mode) override;
+    void DrawQuad(int texture, const Vertex v[4]) override;
+    void DrawTriangle(const Vertex v[3]) override;
+    void DrawLine(const Vertex v[2]) override;
+    void EndFrame() override;
+    int CreateTexture(const uint8_t* rgba, int width, int height) override;
+
+    int CreateSample(const int16_t* pcm, int frames, int channels, int rate) override;
+    void PlayChannel(int channel, int sample, bool loop) override;
+    void StopChannel(int channel) override;
+    void PauseChannel(int channel) override;
+    void ResumeChannel(int channel) override;
+    int GetChannelState(int channel) override;
+    void SetChannelVolume(int channel, float volume) override;
+    void SetChannelRate(int channel, float rate) override;
+    void SetChannelPan(int channel, float pan) override;
+
+    void PollEvents(bool wait) override;
+    bool PollJoypad(int pad, uint8_t buttons[32], float axes[4]) override;
+
+    double Seconds() override;
+    void SleepUntil(double seconds) override;
+    void LocalDate(int date[7]) override;
+    [[noreturn]] void Exit(int code) override;
+
+    // Draw calls (glDrawElements) of the last presented frame.
+    int DrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    // For tests: while on, every frame is copied just before it is presented, for ReadPixels.
+    void KeepFrames(bool on) { keepFrames_ = on; }
+    // Copies a rectangle of the last presented frame (kept by KeepFrames), in window pixels with
+    // the origin top left, into `rgba` (width * height * 4 bytes, rows top to bottom). False when
+    // no frame was kept or the rectangle leaves it.
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) const;
+    // True once the audio device is open (it is opened with the first window or audio call).
+    bool HasAudio();
+    GLFWwindow* Window() const { return window_; }
+
+    // Key number of the framework for a GLFW key code, 0 for keys it does not know.
+    static int MapKey(int glfwKey);
+
+private:
+    static constexpr int kMaxQuads = 16384;             // 4 vertices each: indices stay 16-bit
+    static constexpr int kMaxVertices = kMaxQuads * 4;
+
+    struct TextureInfo {
+        unsigned id = 0;
+        // A texel of opaque white surrounded by opaque white, if the image has one: untextured
+        // shapes can draw from it without leaving the texture bound.
+        bool hasWhite = false;
+        float whiteU = 0.0f, whiteV = 0.0f;
+    };
+
+    bool InitGlfw();
+    bool MakeWindow(int width, int height, int flags, const char* title);
+    void SetUpContext();
+    void InstallCallbacks();
+    void Flush();
+    Vertex* Reserve(int texture, float* whiteU, float* whiteV);
+    void ShutDownAudio();
+    void EnsureAudio();
+    unsigned Source(int channel) const;
+
+    static void OnKeyEvent(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void OnCursorPos(GLFWwindow* window, double x, double y);
+    static void OnFocusEvent(GLFWwindow* window, int focused);
+    static void OnCloseEvent(GLFWwindow* window);
+    static void OnFramebufferSize(GLFWwindow* window, int width, int height);
+
+    bool glfwReady_ = false;
+    GLFWwindow* shared_ = nullptr;          // hidden; keeps textures alive across window changes
+    GLFWwindow* window_ = nullptr;
+    int desktopWidth_ = 0, desktopHeight_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0, windowFlags_ = 0;   // of the window that stands
+    int fbWidth_ = 0, fbHeight_ = 0;        // drawable size, kept by the size callback
+    int inEvents_ = 0;                      // GLFW must not be torn down from inside a callback
+
+    std::vector<Vertex> vertices_;          // kMaxVertices, made once
+    std::vector<uint16_t> indices_;         // kMaxQuads * 6, static
+    int quadCount_ = 0;
+    int batchTexture_ = 0;                  // texture handle of the pending batch
+    unsigned glBound_ = 0;                  // texture object bound in GL
+    int blend_ = 0;
+    int drawCalls_ = 0;
+    int drawCallsLastFrame_ = 0;
+    std::vector<TextureInfo> textures_;     // handle h at index h; index 0 the white texel
+    bool keepFrames_ = false;
+    std::vector<uint8_t> kept_;             // last presented frame, GL row order (bottom up)
+    int keptWidth_ = 0, keptHeight_ = 0;
+
+    bool audioTried_ = false;
+    void* alDevice_ = nullptr;
+    void* alContext_ = nullptr;
+    unsigned sources_[kAllChannels] = {};
+    std::vector<unsigned> buffers_;         // handle h at index h - 1
+};
+
+}  // namespace plat

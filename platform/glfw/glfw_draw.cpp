@@ -1,0 +1,246 @@
+// glfw_draw.cpp -- fixed-function OpenGL drawing: one preallocated vertex array of quads, a static
+// index array, one glDrawElements per texture or blend change
+#include <cmath>
+#include <cstring>
+
+#define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+
+#include "platform/glfw/glfw_backend.h"
+
+namespace plat {
+namespace {
+
+constexpr int kBlendAdditive = 1;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+
+// Finds a texel of opaque white whose eight neighbours are opaque white too, so that filtering
+// around its centre samples nothing else.
+bool FindWhiteTexel(const uint8_t* rgba, int width, int height, float* u, float* v) {
+    auto at = [&](int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, rgba + (static_cast<size_t>(y) * width + x) * 4, 4);
+        return p;
+    };
+    for (int y = 1; y + 1 < height; ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            if (at(x, y) != kOpaqueWhite) continue;
+            bool all = true;
+            for (int dy = -1; dy <= 1 && all; ++dy)
+                for (int dx = -1; dx <= 1 && all; ++dx) all = at(x + dx, y + dy) == kOpaqueWhite;
+            if (all) {
+                *u = (x + 0.5f) / width;
+                *v = (y + 0.5f) / height;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// State of a fresh context: premultiplied blending, GL_MODULATE so that the vertex colour tints
+// the texel, an alpha test that skips fully transparent fragments, no depth, and the client arrays
+// pointing into the one vertex array.
+void GlfwBackend::SetUpContext() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    blend_ = 0;
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    const Vertex* v = vertices_.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->color);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (textures_.empty()) {
+        // Texture 0: one white texel, for shapes without an image.
+        const uint8_t white[4] = {255, 255, 255, 255};
+        TextureInfo info;
+        glGenTextures(1, &info.id);
+        glBindTexture(GL_TEXTURE_2D, info.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        info.hasWhite = true;
+        info.whiteU = info.whiteV = 0.5f;
+        textures_.push_back(info);
+    }
+    glBound_ = textures_[0].id;
+    glBindTexture(GL_TEXTURE_2D, glBound_);
+    batchTexture_ = 0;
+}
+
+int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width < 1 || height < 1) return 0;
+    if (!window_ && !InitGlfw()) return 0;
+    Flush();
+    TextureInfo info;
+    glGenTextures(1, &info.id);
+    if (!info.id) return 0;
+    glBindTexture(GL_TEXTURE_2D, info.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, glBound_);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &info.id);
+        return 0;
+    }
+    info.hasWhite = FindWhiteTexel(rgba, width, height, &info.whiteU, &info.whiteV);
+    textures_.push_back(info);
+    return static_cast<int>(textures_.size()) - 1;
+}
+
+void GlfwBackend::BeginFrame(int width, int height) {
+    if (!window_) return;
+    quadCount_ = 0;
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);   // window pixels, origin top left, y down
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GlfwBackend::SetBlend(int mode) {
+    int b = mode == kBlendAdditive ? kBlendAdditive : 0;
+    if (b == blend_ || !window_) return;
+    Flush();
+    blend_ = b;
+    if (b == kBlendAdditive) glBlendFunc(GL_ONE, GL_ONE);
+    else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlfwBackend::Flush() {
+    if (quadCount_ == 0 || !window_) {
+        quadCount_ = 0;
+        return;
+    }
+    unsigned id = textures_[batchTexture_].id;
+    if (id != glBound_) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        glBound_ = id;
+    }
+    glDrawElements(GL_TRIANGLES, quadCount_ * 6, GL_UNSIGNED_SHORT, indices_.data());
+    ++drawCalls_;
+    quadCount_ = 0;
+}
+
+// Room for one more quad of the given texture. Untextured shapes draw from a white texel: the
+// pending batch's texture's own when it has one (its coordinates are returned), so shapes and
+// images share one draw call; a batch of shapes alone moves over to the next image's texture the
+// same way. Anything else draws the pending batch first. Null for an unknown texture.
+Vertex* GlfwBackend::Reserve(int texture, float* whiteU, float* whiteV) {
+    if (texture < 0 || texture >= static_cast<int>(textures_.size()) || !window_) return nullptr;
+    if (texture == 0) {
+        if (!textures_[batchTexture_].hasWhite) Flush();
+        if (quadCount_ == 0) batchTexture_ = 0;
+        *whiteU = textures_[batchTexture_].whiteU;
+        *whiteV = textures_[batchTexture_].whiteV;
+    } else if (texture != batchTexture_) {
+        const TextureInfo& next = textures_[texture];
+        if (batchTexture_ == 0 && quadCount_ > 0 && next.hasWhite) {
+            for (int i = 0, n = quadCount_ * 4; i < n; ++i) {
+                vertices_[i].u = next.whiteU;
+                vertices_[i].v = next.whiteV;
+            }
+        } else {
+            Flush();
+        }
+        batchTexture_ = texture;
+    }
+    if (quadCount_ == kMaxQuads) Flush();
+    return &vertices_[static_cast<size_t>(quadCount_++) * 4];
+}
+
+void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
+    float u = 0.0f, w = 0.0f;
+    Vertex* out = Reserve(texture, &u, &w);
+    if (!out) return;
+    std::memcpy(out, v, 4 * sizeof(Vertex));
+    if (texture == 0) {
+        for (int i = 0; i < 4; ++i) {
+            out[i].u = u;
+            out[i].v = w;
+        }
+    }
+}
+
+// A triangle is a quad whose last two corners coincide: the second half has no area, and the
+// triangle batches with everything else.
+void GlfwBackend::DrawTriangle(const Vertex v[3]) {
+    float u = 0.0f, w = 0.0f;
+    Vertex* out = Reserve(0, &u, &w);
+    if (!out) return;
+    std::memcpy(out, v, 3 * sizeof(Vertex));
+    out[3] = v[2];
+    for (int i = 0; i < 4; ++i) {
+        out[i].u = u;
+        out[i].v = w;
+    }
+}
+
+// A line is a quad one pixel wide, centred on the pixel centres along the line, so that a line
+// at whole coordinates covers exactly one row or column of pixels.
+void GlfwBackend::DrawLine(const Vertex v[2]) {
+    float dx = v[1].x - v[0].x, dy = v[1].y - v[0].y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0f)) return;
+    float nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
+    float u = 0.0f, w = 0.0f;
+    Vertex* out = Reserve(0, &u, &w);
+    if (!out) return;
+    const float cx = 0.5f, cy = 0.5f;
+    out[0] = Vertex{v[0].x + cx + nx, v[0].y + cy + ny, u, w, v[0].color};
+    out[1] = Vertex{v[1].x + cx + nx, v[1].y + cy + ny, u, w, v[1].color};
+    out[2] = Vertex{v[1].x + cx - nx, v[1].y + cy - ny, u, w, v[1].color};
+    out[3] = Vertex{v[0].x + cx - nx, v[0].y + cy - ny, u, w, v[0].color};
+}
+
+void GlfwBackend::EndFrame() {
+    if (!window_) return;
+    Flush();
+    drawCallsLastFrame_ = drawCalls_;
+    if (keepFrames_) {
+        // The back buffer is undefined after the swap, and reading the front one is not
+        // supported everywhere: copy the frame before presenting it.
+        keptWidth_ = fbWidth_;
+        keptHeight_ = fbHeight_;
+        kept_.resize(static_cast<size_t>(keptWidth_) * keptHeight_ * 4);
+        glReadPixels(0, 0, keptWidth_, keptHeight_, GL_RGBA, GL_UNSIGNED_BYTE, kept_.data());
+    }
+    glfwSwapBuffers(window_);
+}
+
+bool GlfwBackend::ReadPixels(int x, int y, int width, int height, uint8_t* rgba) const {
+    if (kept_.empty() || x < 0 || y < 0 || width < 1 || height < 1 || x + width > keptWidth_ ||
+        y + height > keptHeight_)
+        return false;
+    // Kept rows run bottom to top.
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* src = &kept_[(static_cast<size_t>(keptHeight_ - 1 - (y + r)) * keptWidth_ + x) * 4];
+        std::memcpy(rgba + row * r, src, row);
+    }
+    return true;
+}
+
+}  // namespace plat

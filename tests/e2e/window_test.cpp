@@ -1,0 +1,380 @@
+// window_test.cpp -- the real backend in a real window under Xvfb: the window as the desktop sees
+// it, a scene drawn through the framework's drawing operations and read back, batching, full
+// screen and back, and keyboard and mouse input sent by xdotool
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/glfw/glfw_backend.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+namespace {
+
+plat::GlfwBackend* g_backend = nullptr;
+c_Image* g_image = nullptr;             // frame 0: red left half, green right; frame 1: white
+                                        // top half, half-transparent blue bottom half
+
+class SceneApp : public c_App {
+public:
+    std::function<void()> draw;
+    int p_OnRender() override {
+        if (draw) draw();
+        return 0;
+    }
+};
+SceneApp* g_app = nullptr;
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+// The window named "Zorb 4k" as the X server sees it.
+struct XWindow {
+    bool found = false;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+XWindow QueryWindow() {
+    XWindow w;
+    std::string text = Shell("xwininfo -name 'Zorb 4k' 2>/dev/null");
+    auto field = [&](const char* name, int* out) {
+        size_t at = text.find(name);
+        if (at == std::string::npos) return false;
+        *out = std::atoi(text.c_str() + at + std::string(name).size());
+        return true;
+    };
+    w.found = field("Absolute upper-left X:", &w.x) && field("Absolute upper-left Y:", &w.y) &&
+              field("Width:", &w.width) && field("Height:", &w.height);
+    return w;
+}
+
+// Handles window events until the condition holds or a second and a half has passed.
+bool PumpUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+        g_backend->PollEvents(false);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void RenderScene(const std::function<void()>& draw) {
+    g_app->draw = draw;
+    plat::Render();
+    g_app->draw = nullptr;
+}
+
+Rgb Pixel(int x, int y) {
+    uint8_t p[4] = {};
+    EXPECT_TRUE(g_backend->ReadPixels(x, y, 1, 1, p));
+    return Rgb{p[0], p[1], p[2]};
+}
+
+#define EXPECT_PIXEL(x, y, R, G, B)                                                          \
+    do {                                                                                     \
+        Rgb got_ = Pixel(x, y);                                                              \
+        EXPECT_TRUE(std::abs(got_.r - (R)) <= 3 && std::abs(got_.g - (G)) <= 3 &&            \
+                    std::abs(got_.b - (B)) <= 3)                                             \
+            << "pixel (" << (x) << ", " << (y) << ") is " << got_.r << "," << got_.g << ","  \
+            << got_.b << ", expected " << (R) << "," << (G) << "," << (B);                    \
+    } while (0)
+
+// A 64x32 test image of two 32x32 frames, written as PNG and loaded like the game's images.
+c_Image* LoadTestImage() {
+    std::vector<uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &px[(y * 64 + x) * 4];
+            if (x < 16) { p[0] = 255; p[1] = 0; p[2] = 0; p[3] = 255; }
+            else if (x < 32) { p[0] = 0; p[1] = 255; p[2] = 0; p[3] = 255; }
+            else if (y < 16) { p[0] = 255; p[1] = 255; p[2] = 255; p[3] = 255; }
+            else { p[0] = 0; p[1] = 0; p[2] = 255; p[3] = 128; }
+        }
+    }
+    char path[] = "/tmp/zorb_e2e_imageXXXXXX.png";
+    int fd = mkstemps(path, 4);
+    if (fd < 0) return nullptr;
+    close(fd);
+    stbi_write_png(path, 64, 32, 4, px.data(), 64 * 4);
+    c_Image* image = bb_graphics_LoadImage2(String(path), 32, 32, 2, 1);
+    std::remove(path);
+    return image;
+}
+
+void Clear() {
+    bb_graphics_SetColor(0, 0, 0);
+    bb_graphics_SetAlpha(1);
+    bb_graphics_DrawRect(0, 0, static_cast<float>(bb_app_DeviceWidth()), static_cast<float>(bb_app_DeviceHeight()));
+}
+
+// The reference scene: images turned and scaled, rectangles, a line, a triangle, alpha and
+// additive blending, a tinted image.
+void DrawScene() {
+    Clear();
+    bb_graphics_SetColor(255, 255, 255);
+    // Frame 0 at twice its size: red left, green right, around (100, 100).
+    bb_graphics_DrawImage2(g_image, 100, 100, 0, 2, 2, 0);
+    // Frame 0 stretched to 64x32, then turned 90 degrees counter-clockwise: 32 wide, 64 high,
+    // its right (green) half on top.
+    bb_graphics_DrawImage2(g_image, 250, 100, 90, 2, 1, 0);
+    // An opaque blue square, half covered by white at alpha 0.5.
+    bb_graphics_SetColor(0, 0, 255);
+    bb_graphics_DrawRect(400, 50, 50, 50);
+    bb_graphics_SetColor(255, 255, 255);
+    bb_graphics_SetAlpha(0.5f);
+    bb_graphics_DrawRect(425, 50, 50, 50);
+    bb_graphics_SetAlpha(1);
+    // Additive: red added onto dark green.
+    bb_graphics_SetColor(0, 128, 0);
+    bb_graphics_DrawRect(400, 150, 50, 50);
+    bb_graphics_SetBlend(1);
+    bb_graphics_SetColor(255, 0, 0);
+    bb_graphics_DrawRect(400, 150, 50, 50);
+    bb_graphics_SetBlend(0);
+    // A yellow line along row 300.
+    bb_graphics_SetColor(255, 255, 0);
+    bb_graphics_DrawLine(10, 300, 200, 300);
+    // A magenta triangle.
+    bb_graphics_SetColor(255, 0, 255);
+    const float tri[6] = {300, 300, 400, 300, 300, 400};
+    bb_graphics_DrawPoly(tri, 6);
+    // Frame 1 over white, tinted green: the white half turns green, the half-transparent blue
+    // half lets the white through.
+    bb_graphics_SetColor(255, 255, 255);
+    bb_graphics_DrawRect(468, 268, 64, 64);
+    bb_graphics_SetColor(0, 255, 0);
+    bb_graphics_DrawImage2(g_image, 500, 300, 0, 2, 2, 1);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static plat::GlfwBackend backend;
+        g_backend = &backend;
+        plat::SetBackend(&backend);
+        plat::ResetForTests();
+        static SceneApp app;
+        g_app = &app;
+        app.m_new();
+        ASSERT_TRUE(plat::Create());
+        backend.KeepFrames(true);
+        g_image = LoadTestImage();
+        ASSERT_NE(g_image, nullptr);
+    }
+};
+
+TEST_F(WindowTest, OpensTitledCentredWindowOf640x480) {
+    XWindow w = QueryWindow();
+    ASSERT_TRUE(w.found) << "no window named \"Zorb 4k\"";
+    EXPECT_EQ(w.width, 640);
+    EXPECT_EQ(w.height, 480);
+    EXPECT_EQ(w.x, (1280 - 640) / 2);
+    EXPECT_EQ(w.y, (720 - 480) / 2);
+    EXPECT_EQ(bb_app_DeviceWidth(), 640);
+    EXPECT_EQ(bb_app_DeviceHeight(), 480);
+    EXPECT_EQ(bb_app_DesktopMode().m_Width, 1280);
+    EXPECT_EQ(bb_app_DesktopMode().m_Height, 720);
+}
+
+TEST_F(WindowTest, DrawsTheSceneAsExpected) {
+    RenderScene(DrawScene);
+    // Upright image, scaled 2: 64x64 around (100, 100).
+    EXPECT_PIXEL(75, 100, 255, 0, 0);
+    EXPECT_PIXEL(125, 100, 0, 255, 0);
+    EXPECT_PIXEL(90, 70, 255, 0, 0);
+    EXPECT_PIXEL(100, 135, 0, 0, 0);
+    EXPECT_PIXEL(65, 100, 0, 0, 0);
+    // Turned image: green above the centre, red below, 32 wide and 64 high.
+    EXPECT_PIXEL(250, 75, 0, 255, 0);
+    EXPECT_PIXEL(250, 125, 255, 0, 0);
+    EXPECT_PIXEL(262, 90, 0, 255, 0);
+    EXPECT_PIXEL(270, 100, 0, 0, 0);
+    EXPECT_PIXEL(250, 140, 0, 0, 0);
+    // Alpha blending.
+    EXPECT_PIXEL(410, 75, 0, 0, 255);
+    EXPECT_PIXEL(437, 75, 128, 128, 255);
+    EXPECT_PIXEL(460, 75, 128, 128, 128);
+    EXPECT_PIXEL(480, 75, 0, 0, 0);
+    // Additive blending.
+    EXPECT_PIXEL(425, 175, 255, 128, 0);
+    // The line covers exactly row 300 from x 10.
+    EXPECT_PIXEL(10, 300, 255, 255, 0);
+    EXPECT_PIXEL(100, 300, 255, 255, 0);
+    EXPECT_PIXEL(100, 299, 0, 0, 0);
+    EXPECT_PIXEL(100, 301, 0, 0, 0);
+    EXPECT_PIXEL(205, 300, 0, 0, 0);
+    // Triangle: inside near the right angle, outside beyond the long edge.
+    EXPECT_PIXEL(320, 320, 255, 0, 255);
+    EXPECT_PIXEL(345, 345, 255, 0, 255);
+    EXPECT_PIXEL(360, 360, 0, 0, 0);
+    // Tinted frame 1: top half green, bottom half white through half-transparent blue (the
+    // tint takes the blue away).
+    EXPECT_PIXEL(500, 285, 0, 255, 0);
+    EXPECT_PIXEL(500, 315, 127, 127, 127);
+}
+
+TEST_F(WindowTest, BatchesImagesAndShapesIntoOneDrawCall) {
+    RenderScene([] {
+        Clear();
+        for (int i = 0; i < 200; ++i) {
+            bb_graphics_SetColor(255, 255, 255);
+            bb_graphics_DrawImage2(g_image, 20.0f + i, 40, i * 3.0f, 1, 1, i % 2);
+            bb_graphics_SetColor(0, 0, 255);
+            bb_graphics_DrawRect(20.0f + i, 100, 2, 2);
+            bb_graphics_DrawLine(0, 200, 20.0f + i, 210);
+            const float tri[6] = {0, 0, 10, 0, 0, 10};
+            bb_graphics_DrawPoly(tri, 6);
+        }
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 1);
+
+    // A blend change ends a batch; switching back ends the next one.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetBlend(1);
+        bb_graphics_DrawImage2(g_image, 100, 100, 0, 1, 1, 0);
+        bb_graphics_SetBlend(0);
+        bb_graphics_DrawImage2(g_image, 200, 100, 0, 1, 1, 0);
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 3);
+}
+
+TEST_F(WindowTest, DrawsMoreQuadsThanOneBatchHolds) {
+    // 20000 small rectangles, the last one red in the bottom right corner.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetColor(0, 0, 255);
+        for (int i = 0; i < 19999; ++i) bb_graphics_DrawRect(static_cast<float>(i % 600), 10, 1, 1);
+        bb_graphics_SetColor(255, 0, 0);
+        bb_graphics_DrawRect(630, 470, 10, 10);
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 2);
+    EXPECT_PIXEL(635, 475, 255, 0, 0);
+    EXPECT_PIXEL(300, 10, 0, 0, 255);
+}
+
+struct KeyCase {
+    const char* keysym;
+    int key;
+    int hits = 1;   // xdotool presses the left Shift and Control with the right ones
+};
+
+TEST_F(WindowTest, ReportsKeysByTheirFrameworkNumbers) {
+    const KeyCase cases[] = {
+        {"a", 65}, {"z", 90}, {"0", 48}, {"9", 57}, {"BackSpace", 8}, {"Tab", 9}, {"Return", 13},
+        {"KP_Enter", 13}, {"Shift_L", 16}, {"Shift_R", 16, 2}, {"Control_L", 17}, {"Control_R", 17, 2},
+        {"Escape", 27}, {"space", 32}, {"Prior", 33}, {"Next", 34}, {"End", 35}, {"Home", 36},
+        {"Left", 37}, {"Up", 38}, {"Right", 39}, {"Down", 40}, {"Insert", 45}, {"Delete", 46},
+        {"KP_Insert", 96}, {"KP_Home", 103}, {"KP_Prior", 105}, {"F1", 112}, {"F4", 115},
+        {"F11", 122}, {"F12", 123}, {"semicolon", 186}, {"equal", 187}, {"comma", 188},
+        {"minus", 189}, {"period", 190}, {"slash", 191}, {"grave", 192}, {"bracketleft", 219},
+        {"backslash", 220}, {"bracketright", 221}, {"apostrophe", 222},
+    };
+    for (const KeyCase& c : cases) {
+        plat::ClearHits();
+        Shell(std::string("xdotool keydown ") + c.keysym);
+        EXPECT_TRUE(PumpUntil([&] { return bb_input_KeyDown(c.key) == 1; })) << c.keysym << " not held";
+        Shell(std::string("xdotool keyup ") + c.keysym);
+        EXPECT_TRUE(PumpUntil([&] { return bb_input_KeyDown(c.key) == 0; })) << c.keysym << " not released";
+        EXPECT_EQ(bb_input_KeyHit(c.key), c.hits) << c.keysym;
+    }
+}
+
+TEST_F(WindowTest, KeyRepeatCountsFurtherHits) {
+    plat::ClearHits();
+    Shell("xdotool keydown b");
+    // The server repeats a held key after its delay (660 ms by default).
+    bool repeated = PumpUntil([] { return bb_input_KeyHit(66) >= 2; });
+    Shell("xdotool keyup b");
+    PumpUntil([] { return bb_input_KeyDown(66) == 0; });
+    EXPECT_TRUE(repeated) << "hits: " << bb_input_KeyHit(66);
+}
+
+TEST_F(WindowTest, ReportsMousePositionAndButtons) {
+    XWindow w = QueryWindow();
+    ASSERT_TRUE(w.found);
+    plat::ClearHits();
+    Shell("xdotool mousemove " + std::to_string(w.x + 123) + " " + std::to_string(w.y + 45));
+    EXPECT_TRUE(PumpUntil([] { return bb_input_MouseX() == 123.0f && bb_input_MouseY() == 45.0f; }))
+        << bb_input_MouseX() << ", " << bb_input_MouseY();
+    Shell("xdotool mousedown 1");
+    EXPECT_TRUE(PumpUntil([] { return bb_input_MouseDown(0) == 1 && bb_input_TouchDown(0) == 1; }));
+    Shell("xdotool mouseup 1");
+    EXPECT_TRUE(PumpUntil([] { return bb_input_MouseDown(0) == 0; }));
+    EXPECT_EQ(bb_input_KeyHit(1), 1);
+    Shell("xdotool click 3");
+    EXPECT_TRUE(PumpUntil([] { return bb_input_KeyHit(2) == 1 && bb_input_KeyDown(2) == 0; }));
+}
+
+TEST_F(WindowTest, SwitchesToFullScreenAndBack) {
+    // A key still held when the window changes is released.
+    Shell("xdotool keydown q");
+    ASSERT_TRUE(PumpUntil([] { return bb_input_KeyDown(81) == 1; }));
+
+    c_DisplayMode desktop = bb_app_DesktopMode();
+    bb_app_SetDeviceWindow(desktop.m_Width, desktop.m_Height, 1);
+    EXPECT_EQ(bb_input_KeyDown(81), 0);
+    Shell("xdotool keyup q");
+    EXPECT_EQ(bb_app_DeviceWidth(), 1280);
+    EXPECT_EQ(bb_app_DeviceHeight(), 720);
+    XWindow w = QueryWindow();
+    ASSERT_TRUE(w.found);
+    EXPECT_EQ(w.x, 0);
+    EXPECT_EQ(w.y, 0);
+    EXPECT_EQ(w.width, 1280);
+    EXPECT_EQ(w.height, 720);
+    // The whole screen is drawn, and images loaded before the switch still draw.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetColor(255, 255, 255);
+        bb_graphics_DrawImage2(g_image, 1200, 650, 0, 2, 2, 0);
+        bb_graphics_SetColor(0, 0, 255);
+        bb_graphics_DrawRect(1270, 710, 10, 10);
+    });
+    EXPECT_PIXEL(1175, 650, 255, 0, 0);
+    EXPECT_PIXEL(1225, 650, 0, 255, 0);
+    EXPECT_PIXEL(1275, 715, 0, 0, 255);
+    // Input reaches the new window.
+    plat::ClearHits();
+    Shell("xdotool key x");
+    EXPECT_TRUE(PumpUntil([] { return bb_input_KeyHit(88) == 1; }));
+
+    bb_app_SetDeviceWindow(640, 480, 6);
+    EXPECT_EQ(bb_app_DeviceWidth(), 640);
+    EXPECT_EQ(bb_app_DeviceHeight(), 480);
+    w = QueryWindow();
+    ASSERT_TRUE(w.found);
+    EXPECT_EQ(w.width, 640);
+    EXPECT_EQ(w.height, 480);
+    EXPECT_EQ(w.x, 320);
+    EXPECT_EQ(w.y, 120);
+    RenderScene(DrawScene);
+    EXPECT_PIXEL(75, 100, 255, 0, 0);
+    EXPECT_PIXEL(437, 75, 128, 128, 255);
+    plat::ClearHits();
+    Shell("xdotool key y");
+    EXPECT_TRUE(PumpUntil([] { return bb_input_KeyHit(89) == 1; }));
+}
+
+}  // namespace
