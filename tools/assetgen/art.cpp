@@ -6,7 +6,7 @@ namespace ag {
 Col TileColour(int row) {
     static const uint32_t kColours[kSymbolCount] = {
         0xE8403F,   // red heart
-        0xF78A1D,   // orange circle
+        0xF5741C,   // orange circle
         0xF4C414,   // yellow star
         0x4DB83A,   // green triangle
         0x19B5B0,   // teal diamond

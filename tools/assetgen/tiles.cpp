@@ -97,6 +97,12 @@ void DrawCursor(Canvas& c, int phase) {
     };
     FillSolid(c, all, [&](float x, float y) { return corners(x, y) - 1.5f; }, kInk);
     FillSolid(c, all, corners, kWhite);
+    // A twinkle that runs around the corners, one corner per frame, clockwise.
+    static const float kCorner[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    float sx = 32.0f + kCorner[phase & 3][0] * (24.5f - in), sy = 31.5f + kCorner[phase & 3][1] * (24.5f - in);
+    auto star = StarPoly(sx, sy, 7.0f, 1.8f, 4);
+    FillSolid(c, all, [&](float x, float y) { return SdPoly(x, y, star) - 1.3f; }, WithAlpha(kInk, 0.8f));
+    FillSolid(c, all, [&](float x, float y) { return SdPoly(x, y, star); }, Hex(0xFFF6B0));
 }
 
 // Move icons: a small 3x3 board with the cells the move touches lit, plus an arrow for moves
