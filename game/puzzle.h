@@ -73,3 +73,14 @@ constexpr int LEV_CAP = 500;
 constexpr int FIRST_PUZZLE_TIME = 3600;   // time left of a game's first puzzle
 constexpr int MIN_ALLOWANCE = 360;        // the allowance never falls below this
 constexpr int ALLOWANCE_STEP = 10;        // allowance lost per generated puzzle
+
+// Attempts the last p_MakeLev made (1 when its first attempt was accepted); for diagnostics.
+int PuzzleLastAttempts();
+
+// ---- Rule-set ladder -------------------------------------------------------------------------
+constexpr int LADDER_BLOCKS = 1001;       // blocks of the ladder, each a shuffled prefix of the base order
+
+// Builds the rule-set ladder of a game type (1 Easy, 2 Normal, 3 Hard; any other value plays as
+// Easy) into list from the generator's current seed, one draw per entry, and returns its length
+// (4985, 4999 or 5005). list must hold at least 5005 entries.
+int BuildLadder(int* list, int gameType);
