@@ -15,3 +15,9 @@ String bb_kivo_Left(const String& s, int n);
 String bb_kivo_Right(const String& s, int n);
 // s right-justified in n characters, padded on the left with pad (24 pads at most).
 String bb_kivo_rstr(const String& s, int n, const String& pad);
+
+namespace kivo {
+// bb_kivo_Text over `length` UTF-16 code units, for callers that build their text in a local
+// buffer instead of a String (nothing is allocated).
+int TextUnits(float x, float y, const char16_t* s, int length, float ax, float ay, float phase, float amp);
+}  // namespace kivo
