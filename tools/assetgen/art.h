@@ -50,9 +50,15 @@ struct Context {
 // Art modules.
 void MakeTiles(Context& ctx);        // 541/tiles, 541/tile2, 541/gfx
 void MakeFont(Context& ctx);         // common/bandwidth
-void MakeShellArt(Context& ctx);     // common/icons, circle, options, scoreboard, particle sheets
+void MakeIcons(Context& ctx);        // common/icons
+void MakeRings(Context& ctx);        // common/circle
+void MakeOptions(Context& ctx);      // common/options
+void MakeScoreboard(Context& ctx);   // common/scoreboard
+void MakeParticles(Context& ctx);    // common/part-shapefull, parts_shape, parts_smoke, parts_cluster, parts_stars
 void MakeEmblem(Context& ctx);       // common/KIVOLogo
-void MakeGameArt(Context& ctx);      // 541/logo, 541/menu, 541/BadgesA
+void MakeLogo(Context& ctx);         // 541/logo
+void MakeMenu(Context& ctx);         // 541/menu
+void MakeBadges(Context& ctx);       // 541/BadgesA
 void MakeSounds(Context& ctx);       // 541/sfx/*.wav, common/09x.wav
 void MakeTune(Context& ctx);         // 541/sfx/jollies.ogg
 bool MakePreview(Context& ctx, const std::string& path);

@@ -57,16 +57,6 @@ public:
     void Draw(const Canvas& src, int dx, int dy, float alpha = 1.0f);
     // Bilinear sample, premultiplied, zero outside.
     void Sample(float x, float y, float out[4]) const;
-    // Multiplies alpha (and premultiplied colour) by m(x, y).
-    template <class F>
-    void MaskBy(F m) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                float k = m(x + 0.5f, y + 0.5f);
-                float* d = At(x, y);
-                for (int i = 0; i < 4; ++i) d[i] *= k;
-            }
-    }
     bool SavePng(const std::string& path) const;
     void ToRgba8(std::vector<uint8_t>* out) const;
 

@@ -75,9 +75,11 @@ void Sparkle(Canvas& c, float cx, float cy, float r) {
     FillSolid(c, b, [&](float x, float y) { return SdPoly(x, y, star); }, Hex(0xFFF4B8));
 }
 
+}  // namespace
+
 void MakeLogo(Context& ctx) {
     Canvas c(1024, 512);
-    std::vector<Letter> zorb = LayOut(ctx, "Zorb", 330.0f, 0.94f, 56.0f, 372.0f, -4.0f, 40);
+    std::vector<Letter> zorb = LayOut(ctx, "Zorb", 330.0f, 0.94f, 44.0f, 372.0f, -4.0f, 40);
     static const uint32_t kCols[4] = {0xEE4640, 0xF7901E, 0x4DBB3A, 0x3D78E6};
     static const float kTilt[4] = {-0.07f, 0.05f, -0.04f, 0.06f};
     static const float kLift[4] = {0.0f, 10.0f, -4.0f, 6.0f};
@@ -90,11 +92,11 @@ void MakeLogo(Context& ctx) {
     DrawLetters(c, zorb, 17.0f, 16.0f);
 
     // The "4k" badge, tilted, at the lower right.
-    const float bx = 880.0f, by = 352.0f, tilt = 0.16f;
+    const float bx = 858.0f, by = 350.0f, tilt = 0.16f;
     Box bb = Around(bx, by, 150.0f);
     auto badge = [&](float x, float y) {
         Unrotate(x, y, bx, by, tilt);
-        return SdBox(x, y, bx, by, 108.0f, 76.0f, 36.0f);
+        return SdBox(x, y, bx, by, 104.0f, 74.0f, 36.0f);
     };
     FillSolid(c, bb, [&](float x, float y) { return badge(x, y - 14.0f) - 12.0f; }, WithAlpha(kInk, 0.45f), 8.0f);
     FillSolid(c, bb, [&](float x, float y) { return badge(x, y) - 12.0f; }, kInk);
@@ -188,12 +190,5 @@ void MakeBadges(Context& ctx) {
     ctx.Save("541/BadgesA", s);
 }
 
-}  // namespace
-
-void MakeGameArt(Context& ctx) {
-    MakeLogo(ctx);
-    MakeMenu(ctx);
-    MakeBadges(ctx);
-}
 
 }  // namespace ag

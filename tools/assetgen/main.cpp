@@ -58,8 +58,12 @@ int main(int argc, char** argv) {
     // Each task writes its own files, so they run side by side; the output does not depend on
     // the order in which they finish.
     std::vector<Task> tasks = {
-        {"tune", ag::MakeTune, 0.0},         {"sounds", ag::MakeSounds, 0.0}, {"emblem", ag::MakeEmblem, 0.0},
-        {"game art", ag::MakeGameArt, 0.0}, {"font", ag::MakeFont, 0.0},     {"shell art", ag::MakeShellArt, 0.0},
+        {"tune", ag::MakeTune, 0.0},           {"sounds", ag::MakeSounds, 0.0},
+        {"emblem", ag::MakeEmblem, 0.0},       {"logo", ag::MakeLogo, 0.0},
+        {"menu", ag::MakeMenu, 0.0},           {"badges", ag::MakeBadges, 0.0},
+        {"font", ag::MakeFont, 0.0},           {"icons", ag::MakeIcons, 0.0},
+        {"rings", ag::MakeRings, 0.0},         {"options", ag::MakeOptions, 0.0},
+        {"scoreboard", ag::MakeScoreboard, 0.0}, {"particles", ag::MakeParticles, 0.0},
         {"tiles", ag::MakeTiles, 0.0},
     };
     std::vector<std::thread> threads;
@@ -70,12 +74,12 @@ int main(int argc, char** argv) {
             t.seconds = Seconds(s);
         });
     for (std::thread& th : threads) th.join();
-    for (const Task& t : tasks) std::printf("assetgen: %-10s %6.2f s\n", t.name, t.seconds);
+    for (const Task& t : tasks) std::printf("assetgen: %-11s %6.2f s\n", t.name, t.seconds);
 
     if (argc >= 3) {
         auto s = std::chrono::steady_clock::now();
         if (!ag::MakePreview(ctx, argv[2])) ctx.Error(std::string("cannot write ") + argv[2]);
-        std::printf("assetgen: %-10s %6.2f s\n", "preview", Seconds(s));
+        std::printf("assetgen: %-11s %6.2f s\n", "preview", Seconds(s));
     }
     for (const std::string& e : ctx.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
     std::printf("assetgen: %zu images, all assets in %.2f s\n", ctx.previews.size(), Seconds(start));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <stb_image_write.h>
+
 #include "art.h"
 
 namespace ag {
@@ -14,7 +16,7 @@ constexpr int kMargin = 16;
 
 // Draws a region of src scaled by `scale` with its top-left corner at (dx, dy); box-filtered.
 void Blit(Canvas& dst, const Canvas& src, int sx, int sy, int sw, int sh, float dx, float dy, float scale,
-          float alpha = 1.0f) {
+          float alpha = 1.0f, const Col& tint = kWhite) {
     int n = std::max(1, static_cast<int>(std::ceil(1.0f / scale)));
     int w = static_cast<int>(std::ceil(sw * scale)), h = static_cast<int>(std::ceil(sh * scale));
     int ox = static_cast<int>(std::floor(dx)), oy = static_cast<int>(std::floor(dy));
@@ -35,7 +37,8 @@ void Blit(Canvas& dst, const Canvas& src, int sx, int sy, int sw, int sh, float 
             float a = acc[3] / (n * n) * alpha;
             if (a <= 0.0f) continue;
             float k = 1.0f - a;
-            for (int c = 0; c < 3; ++c) d[c] = acc[c] / (n * n) * alpha + d[c] * k;
+            const float t[3] = {tint.r, tint.g, tint.b};
+            for (int c = 0; c < 3; ++c) d[c] = acc[c] / (n * n) * alpha * t[c] + d[c] * k;
             d[3] = a + d[3] * k;
         }
 }
@@ -46,6 +49,37 @@ void DrawFrame(Canvas& dst, const Context::Preview& p, int frame, float cx, floa
     int cols = p.image.W() / p.fw;
     Blit(dst, p.image, (frame % cols) * p.fw, (frame / cols) * p.fh, p.fw, p.fh, cx - p.fw * scale * 0.5f,
          cy - p.fh * scale * 0.5f, scale, alpha);
+}
+
+// A frame turned by `deg` degrees about its centre (point-sampled with 4x4 supersampling).
+void DrawFrameTurned(Canvas& dst, const Context::Preview& p, int frame, float cx, float cy, float scale, float deg,
+                     const Col& tint) {
+    int cols = p.image.W() / p.fw;
+    float sx0 = static_cast<float>((frame % cols) * p.fw), sy0 = static_cast<float>((frame / cols) * p.fh);
+    float a = deg * kPi / 180.0f, ca = std::cos(a), sa = std::sin(a);
+    float half = 0.75f * std::max(p.fw, p.fh) * scale;
+    for (int y = static_cast<int>(cy - half); y < static_cast<int>(cy + half); ++y)
+        for (int x = static_cast<int>(cx - half); x < static_cast<int>(cx + half); ++x) {
+            if (x < 0 || y < 0 || x >= dst.W() || y >= dst.H()) continue;
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    float dx = x + (i + 0.5f) / 4 - cx, dy = y + (j + 0.5f) / 4 - cy;
+                    float u = (dx * ca + dy * sa) / scale + p.fw * 0.5f, v = (-dx * sa + dy * ca) / scale + p.fh * 0.5f;
+                    if (u < 0 || v < 0 || u >= p.fw || v >= p.fh) continue;
+                    float smp[4];
+                    p.image.Sample(sx0 + u, sy0 + v, smp);
+                    for (int k = 0; k < 4; ++k) acc[k] += smp[k] / 16.0f;
+                }
+            float al = acc[3] * tint.a;
+            if (al <= 0.0f) continue;
+            float* d = dst.At(x, y);
+            float k = 1.0f - al;
+            d[0] = acc[0] * tint.r * tint.a + d[0] * k;
+            d[1] = acc[1] * tint.g * tint.a + d[1] * k;
+            d[2] = acc[2] * tint.b * tint.a + d[2] * k;
+            d[3] = al + d[3] * k;
+        }
 }
 
 void Rect(Canvas& c, float x, float y, float w, float h, const Col& col) {
@@ -78,19 +112,9 @@ float GameText(Canvas& c, const Context::Preview& font, const std::string& s, fl
     for (unsigned char ch : t) {
         int f = ch - 32;
         if (f >= 1 && f < 128) {
-            Canvas glyph(64, 64);
             int cols = font.image.W() / 64;
-            glyph.Draw(font.image, -(f % cols) * 64, -(f / cols) * 64);
-            glyph.MaskBy([](float, float) { return 1.0f; });
-            // Tint: multiply the colour channels.
-            for (int yy = 0; yy < 64; ++yy)
-                for (int xx = 0; xx < 64; ++xx) {
-                    float* p = glyph.At(xx, yy);
-                    p[0] *= tint.r;
-                    p[1] *= tint.g;
-                    p[2] *= tint.b;
-                }
-            Blit(c, glyph, 0, 0, 64, 64, pen - 32 * scale, y - 32 * scale, scale);
+            Blit(c, font.image, (f % cols) * 64, (f / cols) * 64, 64, 64, pen - 32 * scale, y - 32 * scale, scale, 1.0f,
+                 tint);
         }
         pen += GlyphAdvance(ch) * scale;
     }
@@ -118,7 +142,7 @@ bool MakePreview(Context& ctx, const std::string& path) {
 
     // Layout: a header line per sheet, then its frames in a grid with numbers under each.
     std::vector<Placed> placed;
-    int y = kMargin + 40 + 330;   // title and the in-game samples at the top
+    int y = kMargin + 40 + 330 + 340;   // title and two rows of in-game samples at the top
     for (const char* name : kOrder) {
         auto it = byName.find(name);
         if (it == byName.end()) continue;
@@ -188,6 +212,78 @@ bool MakePreview(Context& ctx, const std::string& path) {
         }
     }
 
+    // Second row: the title menu, the pause menu and an options row, drawn as those screens do.
+    int top2 = top + 340;
+    auto logo = byName.find("541/logo"), icons = byName.find("common/icons"), rings = byName.find("common/circle"),
+         options = byName.find("common/options"), board = byName.find("common/scoreboard");
+    if (logo != byName.end() && icons != byName.end()) {
+        float x0 = kMargin, w = 520, h = 320;
+        Rect(c, x0, top2, w, h, Hex(0xD2C8DC));
+        FillSolid(c, Box{x0, static_cast<float>(top2), x0 + w, top2 + h},
+                  [&](float x, float y) { return (y - top2) * w - (x - x0) * h > 0 ? -1.0f : 1.0f; },
+                  WithAlpha(Hex(0x646400), 0.75f));
+        DrawFrame(c, *logo->second, 0, x0 + w / 2, top2 + 90, 0.4f);
+        DrawFrame(c, *icons->second, 10, x0 + w - 50, top2 + 45, 0.6f);
+        if (font != byName.end()) {
+            GameText(c, *font->second, "> Start Game", x0 + 120, top2 + 200, 0.6f, kWhite);
+            GameText(c, *font->second, "Name - Player", x0 + 120, top2 + 230, 0.6f, kWhite);
+            GameText(c, *font->second, "Options", x0 + 120, top2 + 260, 0.6f, kWhite);
+            GameText(c, *font->second, "Credits", x0 + 120, top2 + 290, 0.6f, kWhite);
+        }
+    }
+    if (icons != byName.end() && rings != byName.end()) {
+        float x0 = kMargin + 540, w = 520, h = 320;
+        Rect(c, x0, top2, w, h, Hex(0x000000));
+        float cx = x0 + 360, cy = top2 + 160;
+        DrawFrameTurned(c, *rings->second, 1, cx, cy, 0.6f, 20.0f, WithAlpha(kWhite, 0.2f));
+        DrawFrameTurned(c, *rings->second, 2, cx, cy, 0.9f, -35.0f, WithAlpha(kWhite, 0.2f));
+        DrawFrameTurned(c, *rings->second, 1, cx, cy, 1.2f, 50.0f, WithAlpha(kWhite, 0.2f));
+        float bx = x0 + 70;
+        DrawFrame(c, *icons->second, 1, bx, top2 + 60, 0.6f);
+        DrawFrame(c, *icons->second, 3, bx, top2 + 160, 0.6f);
+        DrawFrameTurned(c, *icons->second, 13, bx, top2 + 260, 0.6f, 10.0f, kWhite);
+        DrawFrameTurned(c, *icons->second, 12, bx, top2 + 260, 0.6f, -20.0f, kWhite);
+        DrawFrameTurned(c, *icons->second, 14, bx, top2 + 260, 0.6f, 40.0f, kWhite);
+        DrawFrame(c, *icons->second, 6, bx, top2 + 160, 0.82f, 0.5f);
+        DrawFrame(c, *icons->second, 0, x0 + 180, top2 + 40, 0.4f, 0.5f);
+        DrawFrame(c, *icons->second, 8, x0 + 230, top2 + 40, 0.3f);
+        if (font != byName.end()) GameText(c, *font->second, "Paused", cx - 60, cy, 1.0f, kWhite);
+    }
+    if (options != byName.end()) {
+        float x0 = kMargin + 1080, w = 540, h = 320;
+        Rect(c, x0, top2, w, h, Hex(0x3A6EB0));
+        for (int j = 0; j < 9; ++j)
+            for (int i = 0; i < 6; ++i)
+                DrawFrame(c, *options->second, 48, x0 + 32 + 64 * j, top2 + 32 + 64 * i, 1.0f, 0.2f);
+        static const char* kRows[3] = {"Back", "SFX", "Music"};
+        static const int kIcon[3] = {0, 1, 2};
+        static const uint32_t kBand[3] = {0xFF4040, 0xFF9A30, 0xFFFF40};
+        for (int r = 0; r < 3; ++r) {
+            float ry = top2 + 60 + 100 * r, rx = x0 + 40;
+            Rect(c, rx, ry - 34, 420, 68, WithAlpha(Darken(Hex(kBand[r]), 0.4f), r == 1 ? 0.75f : 0.5f));
+            Rect(c, rx + 1, ry - 33, 66, 66, WithAlpha(Hex(0x000000), 0.5f));
+            DrawFrame(c, *options->second, kIcon[r], rx + 33, ry, 1.0f);
+            if (font != byName.end()) {
+                GameText(c, *font->second, kRows[r], rx + 4, ry - 44 + 22, 0.5f, kWhite);
+                if (r > 0)
+                    for (int t = 0; t <= 10; ++t)
+                        GameText(c, *font->second, t == 6 ? "#" : ".", rx + 150 + 22 * t - 24, ry + 2 - (t == 6 ? 0 : 2 * t), 1.0f,
+                                 kWhite);
+            }
+        }
+    }
+    if (board != byName.end()) {
+        float x0 = kMargin + 1640, w = 520, h = 320;
+        Rect(c, x0, top2, w, h, Hex(0xC8D2C0));
+        DrawFrame(c, *board->second, 0, x0 + w / 2, top2 + h / 2, 1.2f);
+        if (font != byName.end()) {
+            GameText(c, *font->second, "Top 5", x0 + w / 2 - 100, top2 + 42, 0.6f, kWhite);
+            static const char* kScores[5] = {"  1250", "   980", "   640", "   310", "    75"};
+            for (int k = 0; k < 5; ++k)
+                GameText(c, *font->second, kScores[k], x0 + w / 2 - 110, top2 + 100 + 34 * k, 0.6f, kWhite);
+        }
+    }
+
     for (const Placed& pl : placed) {
         const auto& p = *pl.p;
         char head[160];
@@ -211,7 +307,11 @@ bool MakePreview(Context& ctx, const std::string& path) {
             Label(ctx, c, num, gx, gy + h + 10, 13, kWhite);
         }
     }
-    return c.SavePng(path);
+    // The contact sheet is large and only for people: favour speed over size.
+    stbi_write_png_compression_level = 2;
+    bool ok = c.SavePng(path);
+    stbi_write_png_compression_level = 8;
+    return ok;
 }
 
 }  // namespace ag

@@ -117,6 +117,8 @@ void Gear(Canvas& c, int layer) {
     }
 }
 
+}  // namespace
+
 void MakeIcons(Context& ctx) {
     Sheet s(128, 128, 16, 4);
     for (int f = 0; f < 16; ++f) {
@@ -208,6 +210,8 @@ void MakeRings(Context& ctx) {
 
 // ---- options: 68x68 row icons on dark squares, and the background tile ---------------------
 
+namespace {
+
 constexpr float kOc = 34.0f;
 
 void OptionIcon(Context& ctx, Canvas& c, int f) {
@@ -296,6 +300,8 @@ void BackgroundTile(Canvas& c) {
     FillSolid(c, all, [](float x, float y) { return SdCircle(x, y, 34.0f, 34.0f, 3.0f); }, WithAlpha(kWhite, 0.7f));
 }
 
+}  // namespace
+
 void MakeOptions(Context& ctx) {
     Sheet s(68, 68, 49, 7);
     for (int f : {0, 1, 2, 3, 4, 5, 47}) {
@@ -335,6 +341,8 @@ void MakeScoreboard(Context& ctx) {
 }
 
 // ---- particles and stars: 32x32, white so that the particle colours tint them --------------
+
+namespace {
 
 using ShapeFn = std::function<float(float, float)>;
 
@@ -390,6 +398,8 @@ ShapeFn ParticleShape(int i, float cx, float cy, float r) {
     }
     }
 }
+
+}  // namespace
 
 void MakeParticles(Context& ctx) {
     Box all{0.0f, 0.0f, 32.0f, 32.0f};
@@ -488,14 +498,5 @@ void MakeParticles(Context& ctx) {
     }
 }
 
-}  // namespace
-
-void MakeShellArt(Context& ctx) {
-    MakeIcons(ctx);
-    MakeRings(ctx);
-    MakeOptions(ctx);
-    MakeScoreboard(ctx);
-    MakeParticles(ctx);
-}
 
 }  // namespace ag

@@ -92,7 +92,7 @@ void LeadNote(Loop& out, Buffer& echo, long at, double len, int midi) {
         double v = lp.Low(0.55 * Pulse(phase, dt, 0.42) + 0.6 * Triangle(phase));
         // A light bell an octave up for sparkle at the note's start.
         v += 0.18 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t / 0.08);
-        v *= 0.2 * e.At(t);
+        v *= 0.3 * e.At(t);
         out.Add(at + i, v, -0.1);
         size_t k = static_cast<size_t>(((at + i) % kLength + kLength) % kLength);
         echo[k] += v;
@@ -110,7 +110,7 @@ void BassNote(Loop& out, long at, int midi, double len) {
         double t = static_cast<double>(i) / kRate;
         phase += dt;
         double v = lp.Low(Triangle(phase) + 0.35 * Pulse(phase, dt, 0.5));
-        out.Add(at + i, 0.32 * e.At(t) * v, 0.0);
+        out.Add(at + i, 0.22 * e.At(t) * v, 0.0);
     }
 }
 
@@ -125,7 +125,7 @@ void Stab(Loop& out, Buffer& echo, long at, const Chord& c) {
         for (long i = 0; i < n; ++i) {
             double t = static_cast<double>(i) / kRate;
             phase += dt;
-            double v = 0.055 * e.At(t) * lp.Low(Pulse(phase, dt, 0.25));
+            double v = 0.07 * e.At(t) * lp.Low(Pulse(phase, dt, 0.25));
             out.Add(at + i, v, 0.35);
             size_t j = static_cast<size_t>(((at + i) % kLength + kLength) % kLength);
             echo[j] += 0.5 * v;
@@ -141,7 +141,7 @@ void Kick(Loop& out, long at) {
         double f = 48.0 + 110.0 * std::exp(-t / 0.03);
         phase += f / kRate;
         double a = std::min(1.0, t / 0.002) * std::exp(-t / 0.12);
-        out.Add(at + i, 0.5 * a * std::sin(kTwoPi * phase), 0.0);
+        out.Add(at + i, 0.42 * a * std::sin(kTwoPi * phase), 0.0);
     }
 }
 
@@ -273,11 +273,11 @@ void MakeTune(Context& ctx) {
         Kick(mix, b);
         Kick(mix, b + 4 * kEighth);
         if (bar % 2 == 1 && !fill) Kick(mix, b + 7 * kEighth);
-        Snare(mix, b + 2 * kEighth, 0.28, 100 + bar);
+        Snare(mix, b + 2 * kEighth, 0.22, 100 + bar);
         if (fill) {
             for (int s = 0; s < 4; ++s) Snare(mix, b + 6 * kEighth + s * kEighth / 2, 0.12 + 0.05 * s, 200 + bar * 4 + s);
         } else {
-            Snare(mix, b + 6 * kEighth, 0.28, 300 + bar);
+            Snare(mix, b + 6 * kEighth, 0.22, 300 + bar);
         }
         for (int e = 0; e < 8; ++e) {
             bool open = e == 7 && bar % 4 == 3;
