@@ -18,7 +18,6 @@ PENDING int c_MyGame::p_Menu_A_Plus() { return 0; }
 PENDING int c_MyGame::p_Menu_A() { return 0; }
 PENDING int c_MyGame::p_Menu_Basic(const std::vector<String>&) { return -1; }
 PENDING int c_MyGame::p_TBut(float, float, const String&, int, int) { return 0; }
-PENDING int c_MyGame::p_GotoMenu() { return 0; }
 PENDING int c_MyGame::p_SendScores(int) { return 0; }
 PENDING int c_MyGame::p_GetURL(const String&, const String&, int) { return 0; }
 PENDING int c_MyGame::p_ManageOnline(const String&) { return 0; }

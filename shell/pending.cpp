@@ -47,11 +47,6 @@ PENDING int bb_kivo_ResetStars() { return 0; }
 PENDING int bb_kivo_DoStars(float, float, float, float, float) { return 0; }
 PENDING int bb_kivo_DoParticles() { return 0; }
 PENDING int bb_kivo_Gimme(int, float, float, int) { return 0; }
-PENDING int bb_kivo_Save() { return 0; }
-PENDING int bb_kivo_Load() { return 0; }
-PENDING int bb_kivo_NewUser() { return 0; }
-PENDING String bb_kivo_MyName() { return String(); }
-PENDING String bb_kivo_MyUserID() { return String(); }
 PENDING int bb_kivo_SetGameNumber(int) { return 0; }
 PENDING int bb_kivo_SetKeyword(const String&) { return 0; }
 PENDING int bb_kivo_Rescramble() { return 0; }

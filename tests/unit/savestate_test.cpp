@@ -1,0 +1,441 @@
+// savestate_test.cpp -- the state text: layout, checksums, round trip, every fault, and the identity
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "fixture.h"
+#include "shell/kivo.h"
+
+namespace {
+
+constexpr int kGame = 541;
+constexpr int kM = kGame + 1000;           // settings and identity modulus
+constexpr int kB = 23 * kGame + 1237;      // score block modulus
+constexpr int kToday = 20261212;           // the headless backend's date
+constexpr int kNowB = 133000000;           // its time of day, 13:30:00, as the identity's second half
+
+std::string ReadState() {
+    std::ifstream in(plat::kStateFile, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteState(const std::string& bytes) {
+    std::ofstream out(plat::kStateFile, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> SplitBars(const std::string& text) {
+    std::vector<std::string> f;
+    size_t start = 0, at;
+    while ((at = text.find('|', start)) != std::string::npos) {
+        f.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    f.push_back(text.substr(start));
+    return f;
+}
+
+// The first n fields, each closed by "|".
+std::string JoinFields(const std::vector<std::string>& f, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n && i < f.size(); ++i) out += f[i] + "|";
+    return out;
+}
+
+// Recomputes every checksum of a field list, so that a test can plant a value that passes.
+// Sums wrap in 32 bits; the remainder truncates.
+void Mend(std::vector<std::string>* f) {
+    auto v = [&](int i) { return std::stoll((*f)[i]); };
+    auto sum = [](long long c, long long add, int m) {
+        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(c + add))) % m;
+    };
+    int c = 0;
+    for (int i = 1; i <= 201; ++i) c = sum(c, v(i), kM);
+    (*f)[202] = std::to_string(c);
+    c = 0;
+    for (int i = 203; i <= 220; ++i) c = sum(c, v(i), kM);
+    (*f)[221] = std::to_string(c);
+    int j = 222;
+    for (int blk = 0; blk < 312; ++blk) {
+        c = 0;
+        for (int k = 0; k < 32; ++k, ++j) c = sum(c, blk * 32 + k + 1 + v(j) + kGame, kB);
+        (*f)[j++] = std::to_string(c);
+    }
+}
+
+int FieldOfScore(int i) { return 222 + i / 32 * 33 + i % 32; }
+
+int TestScore(int i) { return (i * 7919) % 100003 - 50000; }
+
+}  // namespace
+
+class SaveStateTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        bb_kivo_KIVO_GameNum = kGame;
+    }
+
+    // The program starts again: every global back to its start-up value, then the game's number.
+    void Restart() {
+        bbInit();
+        bb_kivo_KIVO_GameNum = kGame;
+    }
+
+    void SetName(const char* name) {
+        for (int k = 0; k < kUsernameSize; ++k) bb_kivo_KIVO_Username[k] = 0;
+        for (int k = 0; name[k]; ++k) bb_kivo_KIVO_Username[k] = name[k] - 32;
+    }
+
+    // A state unlike the defaults in every part of the text.
+    void FillState() {
+        bb_kivo_SetDefaults();
+        int* set = bb_kivo_KIVO_Set;
+        set[SET_MUSIC_VOLUME] = 3;
+        set[SET_SFX_VOLUME] = 4;
+        set[SET_GAMES_PLAYED] = 12;
+        set[SET_INVERT_LEFT_Y] = 0;
+        set[SET_INVERT_RIGHT_Y] = 0;
+        set[SET_OVERSCAN] = 2;
+        set[SET_FRAMERATE] = 1;
+        set[SET_SCREENSHOT] = 1;
+        set[40] = -17;
+        set[SET_LOADED] = 1;
+        set[200] = 9;
+        set[201] = 5;   // beyond the kept slots
+        SetName("Zorbmaster");
+        bb_kivo_KIVO_Username[13] = 1;
+        bb_kivo_KIVO_Username[15] = 3;
+        bb_kivo_KIVO_UserIDA = 20250101;
+        bb_kivo_KIVO_UserIDB = 123456789;
+        for (int i = 0; i < kScoreSize; ++i) bb_kivo_KIVO_Score[i] = TestScore(i);
+    }
+
+    // The filled state saved, as its fields.
+    std::vector<std::string> SavedFields() {
+        FillState();
+        bb_kivo_Save();
+        return SplitBars(ReadState());
+    }
+
+    void ExpectDefaultsRestored() {
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_MUSIC_VOLUME], 7);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_SFX_VOLUME], 7);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_INVERT_LEFT_Y], 1);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_INVERT_RIGHT_Y], 1);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_OVERSCAN], 0);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_FRAMERATE], 0);
+    }
+
+    void ExpectFreshIdentity() {
+        EXPECT_EQ(bb_kivo_KIVO_UserIDA, kToday);
+        EXPECT_GE(bb_kivo_KIVO_UserIDB, kNowB);
+        EXPECT_LE(bb_kivo_KIVO_UserIDB, kNowB + 999);
+    }
+
+    void ExpectStoredIdentity() {
+        EXPECT_EQ(bb_kivo_KIVO_UserIDA, 20250101);
+        EXPECT_EQ(bb_kivo_KIVO_UserIDB, 123456789);
+        EXPECT_EQ(bb_kivo_MyName(), String("Zorbmaster   "));
+    }
+
+    // Every score as filled, except the scores from..to, which must be `other`.
+    void ExpectScores(int from = -1, int to = -1, int other = 0) {
+        int wrong = 0;
+        for (int i = 0; i < kScoreSize; ++i) {
+            int want = (i >= from && i <= to) ? other : TestScore(i);
+            if (bb_kivo_KIVO_Score[i] != want && wrong++ < 3) ADD_FAILURE() << "score " << i << " is " << bb_kivo_KIVO_Score[i] << ", want " << want;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    void ExpectNoScores() { ExpectScores(0, kScoreSize - 1, 0); }
+};
+
+TEST_F(SaveStateTest, SavedTextLayoutAndChecksums) {
+    bb_kivo_SetDefaults();
+    SetName("Name");
+    bb_kivo_KIVO_UserIDA = kToday;
+    bb_kivo_KIVO_UserIDB = 133000123;
+    bb_kivo_KIVO_Score[kScoreSize - 1] = 77;
+    bb_kivo_Save();
+    std::string text = ReadState();
+    std::vector<std::string> f = SplitBars(text);
+
+    ASSERT_EQ(f.size(), size_t(222 + 312 * 33 + 16 + 1));
+    EXPECT_EQ(text.rfind("KIVO_v2.0|", 0), 0u);
+    EXPECT_EQ(f.back(), "");
+    EXPECT_EQ(f[7], "541");
+    EXPECT_EQ(bb_kivo_KIVO_Set[SET_GAME_NUMBER], kGame);
+    // Worked by hand: 7 + 7 + 541 + 1 + 1; "Name" (257) + both halves mod 1541; 32 zero scores
+    // (sum of i + 1 + 541) mod 13680, then the next block's.
+    EXPECT_EQ(f[202], "557");
+    EXPECT_EQ(f[203], "46");
+    EXPECT_EQ(f[219], "20261212");
+    EXPECT_EQ(f[221], "1437");
+    EXPECT_EQ(f[222 + 32], "4160");
+    EXPECT_EQ(f[222 + 65], "5184");
+    EXPECT_EQ(f[f.size() - 2], "77");   // the last 16 scores carry no checksum
+}
+
+TEST_F(SaveStateTest, SaveThenLoadRestoresEverything) {
+    FillState();
+    std::vector<int> want(bb_kivo_KIVO_Set, bb_kivo_KIVO_Set + 201);
+    want[SET_GAME_NUMBER] = kGame;
+    want[SET_OVERSCAN] = 0;     // no overscan outside console mode
+    want[SET_SCREENSHOT] = 0;   // screenshot mode never survives a restart
+    bb_kivo_Save();
+    Restart();
+    bb_kivo_Load();
+
+    EXPECT_EQ(std::vector<int>(bb_kivo_KIVO_Set, bb_kivo_KIVO_Set + 201), want);
+    EXPECT_EQ(bb_kivo_KIVO_Set[201], 0);
+    EXPECT_EQ(bb_kivo_KIVO_DebugMode, 1);
+    EXPECT_EQ(bb_kivo_KIVO_ScreenshotMode, 0);
+    ExpectStoredIdentity();
+    EXPECT_EQ(bb_kivo_KIVO_Username[13], 1);
+    EXPECT_EQ(bb_kivo_KIVO_Username[14], 0);
+    EXPECT_EQ(bb_kivo_KIVO_Username[15], 3);
+    ExpectScores();
+    EXPECT_EQ(bb_kivo_MyUserID(), String("20250101123456789"));
+
+    // In console mode the overscan survives.
+    FillState();
+    bb_kivo_Save();
+    Restart();
+    bb_kivo_isOuya = 1;
+    bb_kivo_Load();
+    EXPECT_EQ(bb_kivo_KIVO_Set[SET_OVERSCAN], 2);
+}
+
+TEST_F(SaveStateTest, NoStateOrAForeignTagGivesDefaultsAndANewIdentity) {
+    struct Case {
+        const char* name;
+        bool file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no file", false, ""},
+        {"empty file", true, ""},
+        {"older tag", true, "KIVO_v1.0|7|7|"},
+        {"tag with a blank", true, "KIVO_v2.0 |7|7|"},
+        {"lower case tag", true, "kivo_v2.0|7|7|"},
+        {"tag alone, no bar", true, "KIVO_v2.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        std::remove(plat::kStateFile);
+        if (c.file) WriteState(c.bytes);
+        bb_kivo_KIVO_Set[SET_GAMES_PLAYED] = 4;
+        bb_kivo_KIVO_Score[20] = 55;
+        bb_kivo_Load();
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_MUSIC_VOLUME], 7);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_INVERT_LEFT_Y], 1);
+        EXPECT_EQ(bb_kivo_KIVO_Set[SET_GAMES_PLAYED], 4);   // other slots as they were
+        EXPECT_EQ(bb_kivo_KIVO_Score[20], 55);              // scores untouched
+        ExpectFreshIdentity();
+        EXPECT_EQ(bb_kivo_MyName(), String("Enter Name   "));
+        String id = bb_kivo_MyUserID();
+        EXPECT_EQ(id.Length(), 17);
+        EXPECT_EQ(id.Slice(0, 13), String("2026121213300"));
+    }
+}
+
+TEST_F(SaveStateTest, EachFaultGivesItsResult) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> change;
+        bool mend;
+        std::function<void()> expect;
+    };
+    const Case cases[] = {
+        {"settings checksum broken", [](auto& f) { f[1 + SET_GAMES_PLAYED] = "13"; }, false,
+         [&] {
+             ExpectDefaultsRestored();
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_GAMES_PLAYED], 13);   // read and kept
+             EXPECT_EQ(bb_kivo_KIVO_Set[40], -17);
+             ExpectStoredIdentity();
+             ExpectScores();
+         }},
+        {"settings checksum field itself wrong", [](auto& f) { f[202] = "0"; }, false,
+         [&] {
+             ExpectDefaultsRestored();
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_GAMES_PLAYED], 12);
+             ExpectStoredIdentity();
+         }},
+        {"identity checksum broken", [](auto& f) { f[220] = "123456788"; }, false,
+         [&] {
+             ExpectFreshIdentity();   // both halves made afresh
+             EXPECT_EQ(bb_kivo_MyName(), String("Namemaster   "));
+             EXPECT_EQ(bb_kivo_KIVO_Username[15], 3);
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_MUSIC_VOLUME], 3);
+             ExpectScores();
+         }},
+        {"stored date half is 0", [](auto& f) { f[219] = "0"; }, true,
+         [&] {
+             EXPECT_EQ(bb_kivo_KIVO_UserIDA, kToday);
+             EXPECT_GE(bb_kivo_KIVO_UserIDB, 123456789 + kNowB);   // the stored half grows
+             EXPECT_LE(bb_kivo_KIVO_UserIDB, 123456789 + kNowB + 999);
+             EXPECT_EQ(bb_kivo_MyName(), String("Namemaster   "));
+             ExpectScores();
+         }},
+        {"a block checksum broken", [](auto& f) { f[FieldOfScore(40)] = "1"; }, false,
+         [&] {
+             ExpectScores(32, 63, 0);
+             ExpectStoredIdentity();
+         }},
+        {"a block's checksum field wrong", [](auto& f) { f[222 + 33 * 311 + 32] = "-1"; }, false,
+         [&] { ExpectScores(311 * 32, 311 * 32 + 31, 0); }},
+        {"one of the last 16 changed", [](auto& f) { f[FieldOfScore(9990)] = "31"; }, false,
+         [&] { ExpectScores(9990, 9990, 31); }},
+        {"another game's number", [](auto& f) { f[1 + SET_GAME_NUMBER] = "540"; }, true,
+         [&] {
+             ExpectDefaultsRestored();
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_GAMES_PLAYED], 12);   // read before the number was seen
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_SCREENSHOT], 1);      // step that clears it never ran
+             ExpectFreshIdentity();
+             EXPECT_EQ(bb_kivo_MyName(), String("Enter Name   "));
+             ExpectNoScores();
+         }},
+        {"a score that is not a number", [](auto& f) { f[FieldOfScore(3)] = "x" + f[FieldOfScore(3)]; }, false,
+         [&] { ExpectScores(0, 31, 0); }},
+        {"a setting that is not a number", [](auto& f) { f[1 + 40] = "minus 17"; }, false,
+         [&] {
+             ExpectDefaultsRestored();
+             EXPECT_EQ(bb_kivo_KIVO_Set[40], 0);
+         }},
+        {"a number with trailing text passes", [](auto& f) { f[FieldOfScore(5)] += "abc"; }, false,
+         [&] { ExpectScores(); }},
+        {"planted values that pass their checks", [](auto& f) {
+             f[1 + 40] = "2147483647";
+             f[FieldOfScore(100)] = "-2147483648";
+         }, true,
+         [&] {
+             EXPECT_EQ(bb_kivo_KIVO_Set[40], 2147483647);
+             ExpectScores(100, 100, -2147483647 - 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        std::vector<std::string> f = SavedFields();
+        c.change(f);
+        if (c.mend) Mend(&f);
+        WriteState(JoinFields(f, f.size() - 1));
+        Restart();
+        bb_kivo_Load();
+        c.expect();
+    }
+}
+
+TEST_F(SaveStateTest, TextCutShortUsesEveryCompleteField) {
+    struct Case {
+        const char* name;
+        size_t fields;          // complete fields kept
+        std::string partial;    // the start of the next field, cut mid-way
+        std::function<void()> expect;
+    };
+    const Case cases[] = {
+        {"after the tag", 1, "", [&] {
+             ExpectDefaultsRestored();
+             ExpectFreshIdentity();
+             ExpectNoScores();
+         }},
+        {"inside the settings, past the game number", 1 + 12, "", [&] {
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_MUSIC_VOLUME], 3);   // no checksum to fail
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_INVERT_LEFT_Y], 0);
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_INVERT_RIGHT_Y], 1);  // field missing: default kept
+             EXPECT_EQ(bb_kivo_KIVO_DebugMode, 0);
+             ExpectFreshIdentity();
+             EXPECT_EQ(bb_kivo_MyName(), String("Enter Name   "));
+             ExpectNoScores();
+         }},
+        {"in the middle of the date half", 219, "2025", [&] {
+             EXPECT_EQ(bb_kivo_KIVO_UserIDA, kToday);   // the half-written number is not taken
+             EXPECT_EQ(bb_kivo_MyName(), String("Zorbmaster   "));
+             EXPECT_EQ(bb_kivo_KIVO_Set[SET_MUSIC_VOLUME], 3);
+             ExpectNoScores();
+         }},
+        {"before the identity checksum", 221, "", [&] {
+             ExpectStoredIdentity();
+             ExpectNoScores();
+         }},
+        {"before the first block checksum", 222 + 32, "", [&] { ExpectScores(32, kScoreSize - 1, 0); }},
+        {"inside the second block", 222 + 33 + 9, "", [&] { ExpectScores(41, kScoreSize - 1, 0); }},
+        {"in the middle of a score", 222 + 33 + 9, "-4", [&] { ExpectScores(41, kScoreSize - 1, 0); }},
+        {"before the last 16 scores", 222 + 312 * 33, "", [&] { ExpectScores(9984, kScoreSize - 1, 0); }},
+        {"before the last score", 222 + 312 * 33 + 15, "", [&] { ExpectScores(9999, 9999, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        std::vector<std::string> f = SavedFields();
+        WriteState(JoinFields(f, c.fields) + c.partial);
+        Restart();
+        bb_kivo_Load();
+        c.expect();
+    }
+}
+
+TEST_F(SaveStateTest, AFailedSaveLeavesTheOldStateWhole) {
+    FillState();
+    bb_kivo_Save();
+    std::string before = ReadState();
+    // The temporary file cannot be made: a directory stands in its place.
+    ASSERT_EQ(mkdir((std::string(plat::kStateFile) + ".tmp").c_str(), 0700), 0);
+    bb_kivo_KIVO_Score[0] = 1;
+    bb_kivo_Save();
+    EXPECT_EQ(ReadState(), before);
+}
+
+TEST_F(SaveStateTest, NewUserMakesTheIdentityFromDateTimeAndOneDraw) {
+    int date[7] = {2027, 3, 4, 5, 6, 7, 0};
+    std::copy(date, date + 7, backend.date);
+    SetMillisecs(4321);
+    bb_kivo_KIVO_Username[4] = 9;
+    bb_kivo_KIVO_UserIDB = 1000;
+    bb_kivo_NewUser();
+    uint32_t after = bb_random_Seed;
+
+    bb_kivo_SeedRnd(SEED_FROM_CLOCK);
+    int draw = bb_kivo_Rand(0.0f, 999.0f);
+    EXPECT_EQ(bb_random_Seed, after);   // exactly one draw after reseeding
+    EXPECT_EQ(bb_kivo_KIVO_UserIDA, 20270304);
+    EXPECT_EQ(bb_kivo_KIVO_UserIDB, 1000 + 50000000 + 600000 + 7000 + draw);
+    EXPECT_EQ(bb_kivo_KIVO_Username[0], 'N' - 32);
+    EXPECT_EQ(bb_kivo_KIVO_Username[3], 'e' - 32);
+    EXPECT_EQ(bb_kivo_KIVO_Username[4], 9);
+
+    // Only the last two digits of each part of the date count.
+    int odd[7] = {2027, 123, 4, 5, 6, 7, 0};
+    std::copy(odd, odd + 7, backend.date);
+    bb_kivo_NewUser();
+    EXPECT_EQ(bb_kivo_KIVO_UserIDA, 20272304);
+}
+
+TEST_F(SaveStateTest, NameAndIdentityTexts) {
+    SetName("Name");
+    EXPECT_EQ(bb_kivo_MyName(), String("Enter Name   "));
+    SetName("Name Two");
+    EXPECT_EQ(bb_kivo_MyName(), String("Name Two     "));
+    SetName("ABCDEFGHIJKLMNO");   // codes 13..15 are kept but not shown
+    EXPECT_EQ(bb_kivo_MyName(), String("ABCDEFGHIJKLM"));
+    SetName("");
+    EXPECT_EQ(bb_kivo_MyName(), String("             "));
+
+    bb_kivo_KIVO_UserIDA = 20261212;
+    bb_kivo_KIVO_UserIDB = 5;
+    EXPECT_EQ(bb_kivo_MyUserID(), String("20261212000000005"));
+    bb_kivo_KIVO_UserIDA = 7;
+    bb_kivo_KIVO_UserIDB = 1234567890;
+    EXPECT_EQ(bb_kivo_MyUserID(), String("00000007234567890"));
+    bb_kivo_KIVO_UserIDB = -42;
+    EXPECT_EQ(bb_kivo_MyUserID().Length(), 17);
+}
