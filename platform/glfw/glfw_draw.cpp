@@ -2,6 +2,7 @@
 // index array, one glDrawElements per texture or blend change
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
@@ -13,31 +14,7 @@ namespace plat {
 namespace {
 
 constexpr int kBlendAdditive = 1;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-
-// Finds a texel of opaque white whose eight neighbours are opaque white too, so that filtering
-// around its centre samples nothing else.
-bool FindWhiteTexel(const uint8_t* rgba, int width, int height, float* u, float* v) {
-    auto at = [&](int x, int y) {
-        uint32_t p;
-        std::memcpy(&p, rgba + (static_cast<size_t>(y) * width + x) * 4, 4);
-        return p;
-    };
-    for (int y = 1; y + 1 < height; ++y) {
-        for (int x = 1; x + 1 < width; ++x) {
-            if (at(x, y) != kOpaqueWhite) continue;
-            bool all = true;
-            for (int dy = -1; dy <= 1 && all; ++dy)
-                for (int dx = -1; dx <= 1 && all; ++dx) all = at(x + dx, y + dy) == kOpaqueWhite;
-            if (all) {
-                *u = (x + 0.5f) / width;
-                *v = (y + 0.5f) / height;
-                return true;
-            }
-        }
-    }
-    return false;
-}
+constexpr int kPadRows = 3;            // last row repeated, then two rows of white
 
 }  // namespace
 
@@ -65,8 +42,12 @@ void GlfwBackend::SetUpContext() {
     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->color);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glVScale_ = 1.0f;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     if (textures_.empty()) {
         // Texture 0: one white texel, for shapes without an image.
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -90,6 +71,22 @@ int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
     if (!window_ && !InitGlfw()) return 0;
     Flush();
     TextureInfo info;
+    int texHeight = height;
+    std::vector<uint8_t> padded;
+    const uint8_t* pixels = rgba;
+    if (height + kPadRows <= maxTextureSize_) {
+        size_t row = static_cast<size_t>(width) * 4;
+        texHeight = height + kPadRows;
+        padded.resize(row * texHeight);
+        std::memcpy(padded.data(), rgba, row * height);
+        std::memcpy(&padded[row * height], rgba + row * (height - 1), row);
+        std::memset(&padded[row * (height + 1)], 0xFF, row * 2);
+        pixels = padded.data();
+        info.vScale = static_cast<float>(height) / texHeight;
+        info.hasWhite = true;
+        info.whiteU = 0.5f;
+        info.whiteV = (texHeight - 0.5f) / texHeight / info.vScale;
+    }
     glGenTextures(1, &info.id);
     if (!info.id) return 0;
     glBindTexture(GL_TEXTURE_2D, info.id);
@@ -97,13 +94,12 @@ int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, glBound_);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &info.id);
         return 0;
     }
-    info.hasWhite = FindWhiteTexel(rgba, width, height, &info.whiteU, &info.whiteV);
     textures_.push_back(info);
     return static_cast<int>(textures_.size()) - 1;
 }
@@ -134,20 +130,27 @@ void GlfwBackend::Flush() {
         quadCount_ = 0;
         return;
     }
-    unsigned id = textures_[batchTexture_].id;
-    if (id != glBound_) {
-        glBindTexture(GL_TEXTURE_2D, id);
-        glBound_ = id;
+    const TextureInfo& t = textures_[batchTexture_];
+    if (t.id != glBound_) {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glBound_ = t.id;
+    }
+    if (t.vScale != glVScale_) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glScalef(1.0f, t.vScale, 1.0f);
+        glMatrixMode(GL_MODELVIEW);
+        glVScale_ = t.vScale;
     }
     glDrawElements(GL_TRIANGLES, quadCount_ * 6, GL_UNSIGNED_SHORT, indices_.data());
     ++drawCalls_;
     quadCount_ = 0;
 }
 
-// Room for one more quad of the given texture. Untextured shapes draw from a white texel: the
-// pending batch's texture's own when it has one (its coordinates are returned), so shapes and
-// images share one draw call; a batch of shapes alone moves over to the next image's texture the
-// same way. Anything else draws the pending batch first. Null for an unknown texture.
+// Room for one more quad of the given texture. Untextured shapes draw from the white rows of the
+// pending batch's texture (their coordinates are returned), so shapes and images share one draw
+// call; a batch of shapes alone moves over to the next image's texture the same way. Anything
+// else draws the pending batch first. Null for an unknown texture.
 Vertex* GlfwBackend::Reserve(int texture, float* whiteU, float* whiteV) {
     if (texture < 0 || texture >= static_cast<int>(textures_.size()) || !window_) return nullptr;
     if (texture == 0) {
