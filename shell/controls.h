@@ -10,23 +10,23 @@ constexpr int CTRL_UP = 0;
 constexpr int CTRL_LEFT = 3;
 constexpr int CTRL_RIGHT = 5;
 constexpr int CTRL_DOWN = 8;
-constexpr int CTRL_BUTTON1 = 10;        // fire, confirm
+constexpr int CTRL_BUTTON1 = 10;  // fire, confirm
 constexpr int CTRL_BUTTON2 = 11;
 constexpr int CTRL_BUTTON3 = 12;
 constexpr int CTRL_BUTTON4 = 13;
 constexpr int CTRL_BUTTON5 = 14;
 constexpr int CTRL_BUTTON6 = 15;
-constexpr int CTRL_PAUSE = 20;          // pause / back
-constexpr int CTRL_ANALOGUE_X = 21;     // -1 left .. 1 right; ramps, carries over between updates
-constexpr int CTRL_ANALOGUE_Y = 22;     // -1 up .. 1 down; ramps, carries over between updates
-constexpr int CTRL_RIGHT_X = 31;        // right stick, joypads only
+constexpr int CTRL_PAUSE = 20;       // pause / back
+constexpr int CTRL_ANALOGUE_X = 21;  // -1 left .. 1 right; ramps, carries over between updates
+constexpr int CTRL_ANALOGUE_Y = 22;  // -1 up .. 1 down; ramps, carries over between updates
+constexpr int CTRL_RIGHT_X = 31;     // right stick, joypads only
 constexpr int CTRL_RIGHT_Y = 32;
-constexpr int CTRL_PAUSE_ALIAS = 99;    // bb_kivo_PlayKey reads it as CTRL_PAUSE
+constexpr int CTRL_PAUSE_ALIAS = 99;  // bb_kivo_PlayKey reads it as CTRL_PAUSE
 
 // Player arguments of bb_kivo_PlayKey and bb_kivo_ControlX.
-constexpr int PLAYER_KEYBOARD = -3;     // row 0 alone
-constexpr int PLAYER_ALL = -2;          // the sum over all five rows (what the screens read)
-constexpr int PLAYER_FIRST = -1;        // row 1 while mixing is on, else row 0
+constexpr int PLAYER_KEYBOARD = -3;  // row 0 alone
+constexpr int PLAYER_ALL = -2;       // the sum over all five rows (what the screens read)
+constexpr int PLAYER_FIRST = -1;     // row 1 while mixing is on, else row 0
 
 // Rebuilds all five rows from the devices; run once per update by bb_kivo_UpdateWorld.
 int bb_kivo_DoControls();

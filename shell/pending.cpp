@@ -28,25 +28,6 @@ PENDING String bb_kivo_rstr(const String& s, int, const String&) { return s; }
 PENDING int bb_kivo_LoadImg(int, const String&, int, int, int) { return 0; }
 PENDING int bb_kivo_LoadFont(int, const String&) { return 0; }
 PENDING int bb_kivo_Button(int, float, float, int) { return 0; }
-PENDING int bb_kivo_UpdateWorld() { return 0; }
-PENDING int bb_kivo_DoControls() { return 0; }
-PENDING float bb_kivo_PlayKey(int, int) { return 0.0f; }
-PENDING float bb_kivo_ControlX(int, int) { return 0.0f; }
-PENDING int bb_kivo_GuessControlMethod() { return 0; }
-PENDING int bb_kivo_MouseIn(float, float, float, float) { return 0; }
-PENDING int bb_kivo_MouseIn_Centered(float, float, float, float) { return 0; }
-PENDING int bb_kivo_MouseIn_Radius(float, float, float) { return 0; }
-PENDING float bb_kivo_Dist(float, float, float, float) { return 0.0f; }
-PENDING int bb_kivo_LoadSFX(int, int) { return 0; }
-PENDING int bb_kivo_PlaySFX(int, float, float, float) { return 0; }
-PENDING int bb_kivo_PlayTune(const String&, int) { return 0; }
-PENDING int bb_kivo_StopTune() { return 0; }
-PENDING int bb_kivo_PauseTune() { return 0; }
-PENDING int bb_kivo_ResumeTune() { return 0; }
-PENDING int bb_kivo_ResetStars() { return 0; }
-PENDING int bb_kivo_DoStars(float, float, float, float, float) { return 0; }
-PENDING int bb_kivo_DoParticles() { return 0; }
-PENDING int bb_kivo_Gimme(int, float, float, int) { return 0; }
 PENDING int bb_kivo_SetGameNumber(int) { return 0; }
 PENDING int bb_kivo_SetKeyword(const String&) { return 0; }
 PENDING int bb_kivo_Rescramble() { return 0; }
