@@ -29,8 +29,7 @@ void DrawEmblem(Context& ctx, Canvas& c, float cx, float cy, float r);
 // Shared state of one run: the output folder, the glyph fonts, and the sheets for the preview.
 struct Context {
     std::string outDir;
-    Font sans;   // DejaVu Sans Bold
-    Font mono;   // DejaVu Sans Mono Bold
+    Font sans;   // DejaVu Sans Bold: glyph shapes for the font sheet, the logos and labels
 
     struct Preview {
         std::string name;   // path under data/

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     const std::string fontDir = ASSETGEN_FONT_DIR;
-    if (!ctx.sans.Load(fontDir + "/DejaVuSans-Bold.ttf") || !ctx.mono.Load(fontDir + "/DejaVuSansMono-Bold.ttf")) {
+    if (!ctx.sans.Load(fontDir + "/DejaVuSans-Bold.ttf")) {
         std::fprintf(stderr, "assetgen: DejaVu fonts not found in %s (package fonts-dejavu-core)\n", fontDir.c_str());
         return 1;
     }

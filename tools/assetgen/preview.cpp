@@ -309,8 +309,10 @@ bool MakePreview(Context& ctx, const std::string& path) {
     }
     // The contact sheet is large and only for people: favour speed over size.
     stbi_write_png_compression_level = 2;
+    stbi_write_force_png_filter = 1;
     bool ok = c.SavePng(path);
     stbi_write_png_compression_level = 8;
+    stbi_write_force_png_filter = -1;
     return ok;
 }
 

@@ -110,21 +110,10 @@ void DrawCursor(Canvas& c, int phase) {
 constexpr float kCell = 9.0f, kGap = 1.2f;
 float CellX(int col) { return 18.0f + (col - 1) * (kCell + kGap); }
 
-void DrawGrid(Canvas& c, const bool lit[9], const Col& on, int hole = -1) {
+void DrawGrid(Canvas& c, const bool lit[9], const Col& on) {
     Box all{0.0f, 0.0f, 36.0f, 36.0f};
     for (int i = 0; i < 9; ++i) {
         float cx = CellX(i % 3), cy = CellX(i / 3);
-        if (i == hole) {
-            // The hole: a dashed outline only.
-            FillSolid(c, all,
-                      [&](float x, float y) {
-                          float ring = std::fabs(SdBox(x, y, cx, cy, 4.0f, 4.0f, 1.5f)) - 0.6f;
-                          float dash = std::fabs(std::fmod(x + y + 40.0f, 3.0f) - 1.5f) - 0.75f;
-                          return std::max(ring, dash);
-                      },
-                      WithAlpha(kWhite, 0.8f));
-            continue;
-        }
         Col col = lit[i] ? on : WithAlpha(Hex(0x8A8FB0), 0.75f);
         if (lit[i])
             FillSolid(c, all, [&](float x, float y) { return SdBox(x, y, cx, cy, 4.5f, 4.5f, 1.8f) - 1.0f; },
@@ -181,16 +170,24 @@ void DrawMoveIcon(Canvas& c, int frame) {
         else
             DrawArrowOver(c, 18.0f, 6.0f, 18.0f, 30.0f, column);
         break;
-    case 7:   // slide a tile into the hole
-        lit[3] = true;
-        DrawGrid(c, lit, slide, 4);
-        {
-            Box all{0.0f, 0.0f, 36.0f, 36.0f};
-            auto sd = [](float x, float y) { return SdArrow(x, y, 6.0f, 18.0f, 23.0f, 18.0f, 1.2f, 3.6f, 4.5f); };
-            FillSolid(c, all, [&](float x, float y) { return sd(x, y) - 1.2f; }, Hex(0x14142A));
-            FillSolid(c, all, sd, kWhite);
-        }
+    case 7: {   // slide a tile into the hole: a big tile beside an empty, dashed slot
+        Box all{0.0f, 0.0f, 36.0f, 36.0f};
+        FillSolid(c, all, [](float x, float y) { return SdBox(x, y, 9.5f, 18.0f, 7.5f, 7.5f, 2.5f) - 1.0f; },
+                  WithAlpha(slide, 0.4f), 1.5f);
+        FillSolid(c, all, [](float x, float y) { return SdBox(x, y, 9.5f, 18.0f, 7.5f, 7.5f, 2.5f); }, slide);
+        FillSolid(c, all, [](float x, float y) { return SdArrow(x, y, 4.5f, 18.0f, 15.0f, 18.0f, 1.2f, 3.6f, 4.5f); },
+                  Hex(0x14142A));
+        FillSolid(c, all,
+                  [](float x, float y) {
+                      float ring = std::fabs(SdBox(x, y, 27.0f, 18.0f, 7.0f, 7.0f, 2.5f)) - 0.8f;
+                      float dash = std::fabs(std::fmod(x + y + 40.0f, 4.0f) - 2.0f) - 1.0f;
+                      return std::max(ring, dash);
+                  },
+                  kWhite);
+        FillSolid(c, all, [](float x, float y) { return SdBox(x, y, 27.0f, 18.0f, 5.5f, 5.5f, 1.5f); },
+                  WithAlpha(kWhite, 0.12f));
         break;
+    }
     default:
         break;
     }
