@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Report() {
+    void Report() {
         int total = 0, lo = 1 << 30, hi = 0;
         for (int n : perSecond_) {
             total += n;

@@ -79,6 +79,8 @@ private:
 
     bool InitGlfw();
     bool MakeWindow(int width, int height, int flags, const char* title);
+    void ChangeWindow(int width, int height, int flags, const char* title);
+    void Centre(int width, int height, int* x, int* y);
     void SetUpContext();
     void InstallCallbacks();
     void Flush();
@@ -95,10 +97,8 @@ private:
     static void OnFramebufferSize(GLFWwindow* window, int width, int height);
 
     bool glfwReady_ = false;
-    GLFWwindow* shared_ = nullptr;          // hidden; keeps textures alive across window changes
     GLFWwindow* window_ = nullptr;
     int desktopWidth_ = 0, desktopHeight_ = 0;
-    int windowWidth_ = 0, windowHeight_ = 0, windowFlags_ = 0;   // of the window that stands
     int fbWidth_ = 0, fbHeight_ = 0;        // drawable size, kept by the size callback
     int inEvents_ = 0;                      // GLFW must not be torn down from inside a callback
 

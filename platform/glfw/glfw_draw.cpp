@@ -67,8 +67,7 @@ void GlfwBackend::SetUpContext() {
 }
 
 int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
-    if (!rgba || width < 1 || height < 1) return 0;
-    if (!window_ && !InitGlfw()) return 0;
+    if (!rgba || width < 1 || height < 1 || !window_) return 0;
     Flush();
     TextureInfo info;
     int texHeight = height;

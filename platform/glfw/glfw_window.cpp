@@ -52,7 +52,6 @@ GlfwBackend::~GlfwBackend() {
     ShutDownAudio();
     if (glfwReady_) {
         if (window_) glfwDestroyWindow(window_);
-        if (shared_) glfwDestroyWindow(shared_);
         glfwTerminate();
     }
 }
@@ -67,21 +66,18 @@ bool GlfwBackend::InitGlfw() {
             desktopHeight_ = mode->height;
         }
     }
-    // A hidden context that owns the textures: every window shares with it, so a window can be
-    // closed and made again without losing what was loaded.
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    shared_ = glfwCreateWindow(1, 1, "", nullptr, nullptr);
-    if (!shared_) {
-        glfwTerminate();
-        glfwReady_ = false;
-        return false;
-    }
-    glfwMakeContextCurrent(shared_);
-    SetUpContext();
     return true;
+}
+
+// Top-left corner that centres a window of the given size on the primary monitor.
+void GlfwBackend::Centre(int width, int height, int* x, int* y) {
+    *x = *y = 0;
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = primary ? glfwGetVideoMode(primary) : nullptr;
+    if (!mode) return;
+    glfwGetMonitorPos(primary, x, y);
+    *x += (mode->width - width) / 2;
+    *y += (mode->height - height) / 2;
 }
 
 bool GlfwBackend::MakeWindow(int width, int height, int flags, const char* title) {
@@ -94,51 +90,57 @@ bool GlfwBackend::MakeWindow(int width, int height, int flags, const char* title
     glfwWindowHint(GLFW_DECORATED, (flags & kFlagDecorated) ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);     // shown once it stands centred
     GLFWmonitor* monitor = (flags & kFlagFullScreen) ? glfwGetPrimaryMonitor() : nullptr;
-    window_ = glfwCreateWindow(width, height, title ? title : "", monitor, shared_);
+    window_ = glfwCreateWindow(width, height, title ? title : "", monitor, nullptr);
     if (!window_) return false;
-    windowWidth_ = width;
-    windowHeight_ = height;
-    windowFlags_ = flags;
     glfwSetWindowUserPointer(window_, this);
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     SetUpContext();
     InstallCallbacks();
     if (!monitor) {
-        GLFWmonitor* primary = glfwGetPrimaryMonitor();
-        const GLFWvidmode* mode = primary ? glfwGetVideoMode(primary) : nullptr;
-        if (mode) {
-            int mx = 0, my = 0;
-            glfwGetMonitorPos(primary, &mx, &my);
-            glfwSetWindowPos(window_, mx + (mode->width - width) / 2, my + (mode->height - height) / 2);
-        }
+        int x = 0, y = 0;
+        Centre(width, height, &x, &y);
+        glfwSetWindowPos(window_, x, y);
         glfwShowWindow(window_);
     }
-    glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
     return true;
 }
 
+// A new window mode on the window that stands. The window keeps its GL context, so everything
+// loaded stays, and the mode changes without the cost of a new context.
+void GlfwBackend::ChangeWindow(int width, int height, int flags, const char* title) {
+    Flush();
+    quadCount_ = 0;
+    glfwSetWindowAttrib(window_, GLFW_RESIZABLE, (flags & kFlagResizable) ? GLFW_TRUE : GLFW_FALSE);
+    glfwSetWindowAttrib(window_, GLFW_DECORATED, (flags & kFlagDecorated) ? GLFW_TRUE : GLFW_FALSE);
+    if (flags & kFlagFullScreen) {
+        glfwSetWindowMonitor(window_, glfwGetPrimaryMonitor(), 0, 0, width, height, GLFW_DONT_CARE);
+    } else {
+        int x = 0, y = 0;
+        Centre(width, height, &x, &y);
+        glfwSetWindowMonitor(window_, nullptr, x, y, width, height, GLFW_DONT_CARE);
+    }
+    glfwSetWindowTitle(window_, title ? title : "");
+    InstallCallbacks();
+}
+
+// The window in its new mode: the first call makes it, later calls change it in place (as if
+// closed and made again: centred, with its title and input callbacks, no key held).
 bool GlfwBackend::OpenWindow(int width, int height, int flags, const char* title) {
     if (!InitGlfw()) return false;
-    int oldWidth = windowWidth_, oldHeight = windowHeight_, oldFlags = windowFlags_;
-    bool hadWindow = window_ != nullptr;
-    if (window_) {
-        Flush();
-        quadCount_ = 0;
-        ReleaseAllKeys();           // their key-up events go to the window about to close
-        glfwMakeContextCurrent(shared_);
-        glfwDestroyWindow(window_);
-        window_ = nullptr;
-    }
     if (width < 1 || height < 1) {
         width = 640;
         height = 480;
     }
-    bool ok = MakeWindow(width, height, flags, title);
-    // A mode the desktop refuses must not leave the game without a window: go back to the last one.
-    if (!ok && hadWindow) MakeWindow(oldWidth, oldHeight, oldFlags, title);
-    if (window_) EnsureAudio();
-    return ok;
+    if (window_) {
+        ReleaseAllKeys();
+        ChangeWindow(width, height, flags, title);
+    } else if (!MakeWindow(width, height, flags, title)) {
+        return false;
+    }
+    glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+    EnsureAudio();
+    return true;
 }
 
 void GlfwBackend::WindowSize(int* width, int* height) {
@@ -317,8 +319,7 @@ void GlfwBackend::Exit(int code) {
     // process end takes the window with it then.
     if (glfwReady_ && inEvents_ == 0) {
         if (window_) glfwDestroyWindow(window_);
-        if (shared_) glfwDestroyWindow(shared_);
-        window_ = shared_ = nullptr;
+        window_ = nullptr;
         glfwTerminate();
         glfwReady_ = false;
     }

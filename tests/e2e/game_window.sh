@@ -45,7 +45,7 @@ check "y $(field 'Absolute upper-left Y'), expected 120" [ "$(field 'Absolute up
 sleep 2
 check "the program ended early without sound" kill -0 "$pid"
 xwd -id "$wid" -silent | /usr/bin/convert xwd:- -format '%[fx:maxima]' info: >shot.txt 2>/dev/null
-check "the window is all black" [ "$(cat shot.txt)" != 0 ]
+check "the window shows nothing (brightest value '$(cat shot.txt)')" [ "$(awk '{print ($1 > 0)}' shot.txt)" = 1 ]
 
 # The close button: the program ends at once, with exit code 0.
 "$close_window" "$wid"
