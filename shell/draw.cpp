@@ -10,11 +10,9 @@
 #include "shell/images.h"
 #include "shell/screen.h"
 #include "shell/text.h"
+#include "shell/world.h"
 
 namespace {
-
-// Frame statistics written by the world update and read by the frame-rate overlay.
-constexpr int kDataUpdatesPerSecond = 1;
 
 constexpr int kPaletteSize = 10;
 // Palette of bb_kivo_Ink, components before the brightness factor; 0 stands for every
@@ -216,7 +214,7 @@ int bb_kivo_Buffer() {
         // Built in a local buffer: the overlay runs every update and must not allocate.
         char16_t text[96];
         int n = AppendAscii(text, 0, "Update ");
-        n = AppendInt(text, n, static_cast<int>(bb_kivo_KIVO_Data[kDataUpdatesPerSecond]));
+        n = AppendInt(text, n, static_cast<int>(bb_kivo_KIVO_Data[DATA_UPDATES_PER_SECOND]));
         n = AppendAscii(text, n, " - Render ");
         n = AppendInt(text, n, static_cast<int>(bb_kivo_KIVO_Data[DATA_RENDERS_PER_SECOND]));
         n = AppendAscii(text, n, " (");

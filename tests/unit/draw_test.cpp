@@ -230,7 +230,7 @@ TEST_F(DrawTest, SkewRecordsMarkEachChange) {
 }
 
 TEST_F(DrawTest, FrameRateOverlayDrawsTheCountersAsText) {
-    bb_kivo_KIVO_Data[1] = 60;
+    bb_kivo_KIVO_Data[DATA_UPDATES_PER_SECOND] = 60;
     bb_kivo_KIVO_Data[DATA_RENDERS_PER_SECOND] = 59.7f;
     bb_kivo_KIVO_Data[DATA_RECORDS_REPLAYED] = 4999;
     bb_kivo_jscrh = 450;
