@@ -1,13 +1,13 @@
 // assets_test.cpp -- the generated data folder: every asset the game loads decodes through the
 // framework's loaders with its frames; the font fits the text layout; sounds neither clip nor
 // click; the tune loops without a jump
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <stb_image.h>
 
 #include "fixture.h"
 #include "platform/audio.h"
@@ -23,27 +23,37 @@ struct ImageAsset {
 
 // Every image of the loading stages, with the frame size and count it is loaded with.
 const ImageAsset kImages[] = {
-    {"common/bandwidth.png", 64, 64, 128},    {"common/KIVOLogo.png", 32, 32, 1024},
-    {"common/KIVOLogo.png", 1024, 1024, 1},   {"common/part-shapefull.png", 32, 32, 16},
-    {"common/parts_shape.png", 32, 32, 16},   {"common/parts_smoke.png", 32, 32, 16},
-    {"common/parts_cluster.png", 32, 32, 16}, {"common/parts_stars.png", 32, 32, 16},
-    {"541/BadgesA.png", 64, 64, 64},          {"common/icons.png", 128, 128, 16},
-    {"common/circle.png", 256, 256, 4},       {"541/logo.png", 1024, 512, 1},
-    {"541/menu.png", 1024, 1024, 4},          {"common/options.png", 68, 68, 49},
-    {"common/scoreboard.png", 256, 256, 1},   {"541/tiles.png", 64, 64, 64},
-    {"541/gfx.png", 36, 36, 49},              {"541/tile2.png", 64, 64, 64},
+    {"common/bandwidth.png", 64, 64, 128},
+    {"common/KIVOLogo.png", 32, 32, 1024},
+    {"common/KIVOLogo.png", 1024, 1024, 1},
+    {"common/part-shapefull.png", 32, 32, 16},
+    {"common/parts_shape.png", 32, 32, 16},
+    {"common/parts_smoke.png", 32, 32, 16},
+    {"common/parts_cluster.png", 32, 32, 16},
+    {"common/parts_stars.png", 32, 32, 16},
+    {"541/BadgesA.png", 64, 64, 64},
+    {"common/icons.png", 128, 128, 16},
+    {"common/circle.png", 256, 256, 4},
+    {"541/logo.png", 1024, 512, 1},
+    {"541/menu.png", 1024, 1024, 4},
+    {"common/options.png", 68, 68, 49},
+    {"common/scoreboard.png", 256, 256, 1},
+    {"541/tiles.png", 64, 64, 64},
+    {"541/gfx.png", 36, 36, 49},
+    {"541/tile2.png", 64, 64, 64},
 };
 
 // Every sound of the loading stages, and the tune.
 const char* const kSounds[] = {
-    "541/sfx/001.wav", "541/sfx/002.wav", "541/sfx/003.wav", "541/sfx/004.wav", "541/sfx/005.wav",
-    "541/sfx/006.wav", "541/sfx/007.wav", "541/sfx/008.wav", "541/sfx/009.wav", "541/sfx/010.wav",
-    "541/sfx/020.wav", "541/sfx/021.wav", "541/sfx/022.wav", "common/095.wav",  "common/096.wav",
-    "common/098.wav",  "common/099.wav",
+    "541/sfx/001.wav", "541/sfx/002.wav", "541/sfx/003.wav", "541/sfx/004.wav", "541/sfx/005.wav", "541/sfx/006.wav",
+    "541/sfx/007.wav", "541/sfx/008.wav", "541/sfx/009.wav", "541/sfx/010.wav", "541/sfx/020.wav", "541/sfx/021.wav",
+    "541/sfx/022.wav", "common/095.wav",  "common/096.wav",  "common/098.wav",  "common/099.wav",
 };
 const char* const kTune = "541/sfx/jollies.ogg";
 
-std::string DataPath(const std::string& rel) { return std::string(ZORB_DATA_DIR) + "/" + rel; }
+std::string DataPath(const std::string& rel) {
+    return std::string(ZORB_DATA_DIR) + "/" + rel;
+}
 
 // An RGBA image decoded straight from the file.
 struct Rgba {
@@ -119,7 +129,7 @@ TEST_F(AssetsTest, DrawnFramesAreNotEmpty) {
         std::vector<int> frames;
     };
     const Used kUsed[] = {
-        {"541/tiles.png", 64, 64, {}},   // all 64, filled below
+        {"541/tiles.png", 64, 64, {}},  // all 64, filled below
         {"541/tile2.png", 64, 64, {1, 2, 3, 4}},
         {"541/gfx.png", 36, 36, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"common/icons.png", 128, 128, {0, 1, 3, 6, 8, 9, 10, 11, 12, 13, 14}},
@@ -231,7 +241,7 @@ TEST_F(AssetsTest, SoundsNeitherClipNorClick) {
         ASSERT_GT(pcm.Frames(), 1000);
         int peak = 0;
         for (int16_t v : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-        EXPECT_LE(peak, 30000);   // about 0.92 of full scale
+        EXPECT_LE(peak, 30000);  // about 0.92 of full scale
         EXPECT_GE(peak, 8000);
         for (int c = 0; c < pcm.channels; ++c) {
             EXPECT_LE(std::abs(pcm.samples[c]), 300);
@@ -257,7 +267,7 @@ TEST_F(AssetsTest, TuneLoopsSeamlessly) {
     const int n = pcm.Frames(), ch = pcm.channels;
     auto at = [&](int frame, int c) { return static_cast<int>(pcm.samples[static_cast<size_t>(frame) * ch + c]); };
     for (int c = 0; c < ch; ++c) {
-        int step = 0;   // the largest step between neighbours around the loop point
+        int step = 0;  // the largest step between neighbours around the loop point
         for (int i = 1; i < 512; ++i) {
             step = std::max(step, std::abs(at(i, c) - at(i - 1, c)));
             step = std::max(step, std::abs(at(n - i, c) - at(n - i - 1, c)));

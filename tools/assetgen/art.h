@@ -29,10 +29,10 @@ void DrawEmblem(Context& ctx, Canvas& c, float cx, float cy, float r);
 // Shared state of one run: the output folder, the glyph fonts, and the sheets for the preview.
 struct Context {
     std::string outDir;
-    Font sans;   // DejaVu Sans Bold: glyph shapes for the font sheet, the logos and labels
+    Font sans;  // DejaVu Sans Bold: glyph shapes for the font sheet, the logos and labels
 
     struct Preview {
-        std::string name;   // path under data/
+        std::string name;  // path under data/
         int fw, fh, frames;
         Canvas image;
     };
@@ -47,19 +47,19 @@ struct Context {
 };
 
 // Art modules.
-void MakeTiles(Context& ctx);        // 541/tiles, 541/tile2, 541/gfx
-void MakeFont(Context& ctx);         // common/bandwidth
-void MakeIcons(Context& ctx);        // common/icons
-void MakeRings(Context& ctx);        // common/circle
-void MakeOptions(Context& ctx);      // common/options
-void MakeScoreboard(Context& ctx);   // common/scoreboard
-void MakeParticles(Context& ctx);    // common/part-shapefull, parts_shape, parts_smoke, parts_cluster, parts_stars
-void MakeEmblem(Context& ctx);       // common/KIVOLogo
-void MakeLogo(Context& ctx);         // 541/logo
-void MakeMenu(Context& ctx);         // 541/menu
-void MakeBadges(Context& ctx);       // 541/BadgesA
-void MakeSounds(Context& ctx);       // 541/sfx/*.wav, common/09x.wav
-void MakeTune(Context& ctx);         // 541/sfx/jollies.ogg
+void MakeTiles(Context& ctx);       // 541/tiles, 541/tile2, 541/gfx
+void MakeFont(Context& ctx);        // common/bandwidth
+void MakeIcons(Context& ctx);       // common/icons
+void MakeRings(Context& ctx);       // common/circle
+void MakeOptions(Context& ctx);     // common/options
+void MakeScoreboard(Context& ctx);  // common/scoreboard
+void MakeParticles(Context& ctx);   // common/part-shapefull, parts_shape, parts_smoke, parts_cluster, parts_stars
+void MakeEmblem(Context& ctx);      // common/KIVOLogo
+void MakeLogo(Context& ctx);        // 541/logo
+void MakeMenu(Context& ctx);        // 541/menu
+void MakeBadges(Context& ctx);      // 541/BadgesA
+void MakeSounds(Context& ctx);      // 541/sfx/*.wav, common/09x.wav
+void MakeTune(Context& ctx);        // 541/sfx/jollies.ogg
 bool MakePreview(Context& ctx, const std::string& path);
 
 // Advance width of a character code in the game's text layout (at scale 1).

@@ -1,9 +1,9 @@
 // canvas.cpp -- compositing, distance functions, distance fields of masks and PNG output
 #include "canvas.h"
 
-#include <limits>
-
 #include <stb_image_write.h>
+
+#include <limits>
 
 namespace ag {
 
@@ -61,7 +61,7 @@ void Canvas::ToRgba8(std::vector<uint8_t>* out) const {
     for (size_t i = 0, n = static_cast<size_t>(w_) * h_; i < n; ++i) {
         const float* s = &p_[i * 4];
         uint8_t a = Byte(s[3]);
-        if (a == 0) continue;   // fully transparent pixels are stored as 0, 0, 0, 0
+        if (a == 0) continue;  // fully transparent pixels are stored as 0, 0, 0, 0
         float inv = 1.0f / s[3];
         (*out)[i * 4 + 0] = Byte(s[0] * inv);
         (*out)[i * 4 + 1] = Byte(s[1] * inv);
@@ -99,7 +99,7 @@ float SdPoly(float px, float py, const std::vector<V2>& v) {
         float h = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+        bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -189,8 +189,8 @@ void Mask::ComputeDistance() {
     std::vector<double> out(n), in(n);
     for (size_t i = 0; i < n; ++i) {
         bool inside = a_[i] >= 0.5f;
-        out[i] = inside ? 0.0 : kFar;   // distance to the inside set
-        in[i] = inside ? kFar : 0.0;    // distance to the outside set
+        out[i] = inside ? 0.0 : kFar;  // distance to the inside set
+        in[i] = inside ? kFar : 0.0;   // distance to the outside set
     }
     Edt(out, w_, h_);
     Edt(in, w_, h_);

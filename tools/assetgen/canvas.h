@@ -17,16 +17,22 @@ struct Col {
 
 Col Hex(uint32_t rgb, float a = 1.0f);
 Col Mix(const Col& x, const Col& y, float t);
-inline Col Lighten(const Col& c, float t) { return Mix(c, Col{1.0f, 1.0f, 1.0f, c.a}, t); }
-inline Col Darken(const Col& c, float t) { return Mix(c, Col{0.0f, 0.0f, 0.0f, c.a}, t); }
+inline Col Lighten(const Col& c, float t) {
+    return Mix(c, Col{1.0f, 1.0f, 1.0f, c.a}, t);
+}
+inline Col Darken(const Col& c, float t) {
+    return Mix(c, Col{0.0f, 0.0f, 0.0f, c.a}, t);
+}
 inline Col WithAlpha(Col c, float a) {
     c.a = a;
     return c;
 }
 extern const Col kWhite;
-extern const Col kInk;   // the dark outline colour shared by all art
+extern const Col kInk;  // the dark outline colour shared by all art
 
-inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 inline float Smooth(float e0, float e1, float x) {
     float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
@@ -69,7 +75,9 @@ private:
 struct Box {
     float x0, y0, x1, y1;
 };
-inline Box Around(float cx, float cy, float r) { return Box{cx - r, cy - r, cx + r, cy + r}; }
+inline Box Around(float cx, float cy, float r) {
+    return Box{cx - r, cy - r, cx + r, cy + r};
+}
 
 // Fills where the signed distance sd(x, y) (pixels, negative inside) is below zero, with colour
 // paint(x, y). soft > 0 widens the edge into a blur of that radius (shadows, glows).
@@ -90,15 +98,20 @@ void Fill(Canvas& c, const Box& b, D sd, P paint, float soft = 0.0f) {
 }
 template <class D>
 void FillSolid(Canvas& c, const Box& b, D sd, const Col& col, float soft = 0.0f) {
-    Fill(c, b, sd, [&](float, float) { return col; }, soft);
+    Fill(
+        c, b, sd, [&](float, float) { return col; }, soft);
 }
 
 // Signed distances (pixels, negative inside).
 struct V2 {
     float x, y;
 };
-inline float Len(float x, float y) { return std::sqrt(x * x + y * y); }
-inline float SdCircle(float px, float py, float cx, float cy, float r) { return Len(px - cx, py - cy) - r; }
+inline float Len(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+inline float SdCircle(float px, float py, float cx, float cy, float r) {
+    return Len(px - cx, py - cy) - r;
+}
 float SdBox(float px, float py, float cx, float cy, float hw, float hh, float r);
 float SdSegment(float px, float py, float ax, float ay, float bx, float by);
 float SdPoly(float px, float py, const std::vector<V2>& v);
@@ -140,8 +153,7 @@ private:
 class Sheet {
 public:
     Sheet(int fw, int fh, int frames, int cols)
-        : fw_(fw), fh_(fh), frames_(frames), cols_(cols),
-          canvas_(fw * cols, fh * ((frames + cols - 1) / cols)) {}
+        : fw_(fw), fh_(fh), frames_(frames), cols_(cols), canvas_(fw * cols, fh * ((frames + cols - 1) / cols)) {}
     void Put(int frame, const Canvas& c) { canvas_.Draw(c, (frame % cols_) * fw_, (frame / cols_) * fh_); }
     int FrameW() const { return fw_; }
     int FrameH() const { return fh_; }

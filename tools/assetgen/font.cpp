@@ -24,7 +24,9 @@ float Font::Advance(int cp, float sx) const {
     return adv * sx;
 }
 
-float Font::Kern(int a, int b, float sx) const { return stbtt_GetCodepointKernAdvance(&info_, a, b) * sx; }
+float Font::Kern(int a, int b, float sx) const {
+    return stbtt_GetCodepointKernAdvance(&info_, a, b) * sx;
+}
 
 void Font::InkBox(int cp, float sx, float sy, float* x0, float* y0, float* x1, float* y1) const {
     int ix0, iy0, ix1, iy1;

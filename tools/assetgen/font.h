@@ -1,10 +1,10 @@
 // font.h -- TrueType outlines rasterised into coverage masks (glyph shapes for the art)
 #pragma once
-#include <string>
-#include <vector>
-
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 
@@ -32,9 +32,9 @@ private:
 // field is computed so the caller can draw outlines and shadows.
 struct TextMask {
     Mask mask;
-    float baseline = 0.0f;   // y of the baseline in the mask
-    float left = 0.0f;       // x of the first pen position
-    float width = 0.0f;      // advance of the whole line
+    float baseline = 0.0f;  // y of the baseline in the mask
+    float left = 0.0f;      // x of the first pen position
+    float width = 0.0f;     // advance of the whole line
 };
 TextMask RenderText(const Font& f, const std::string& s, float emPx, float xScale, float tracking, int pad);
 
@@ -49,9 +49,11 @@ void DrawTextMask(Canvas& c, const TextMask& t, float cx, float cy, float outlin
     Box b{ox, oy, ox + t.mask.W(), oy + t.mask.H() + shadowDy};
     auto sd = [&](float x, float y) { return t.mask.Dist(x - ox, y - oy); };
     if (shadowAlpha > 0.0f)
-        FillSolid(c, b, [&](float x, float y) { return sd(x, y - shadowDy) - outline; }, WithAlpha(kInk, shadowAlpha),
-                  1.5f);
-    if (outline > 0.0f) FillSolid(c, b, [&](float x, float y) { return sd(x, y) - outline; }, edge);
+        FillSolid(
+            c, b, [&](float x, float y) { return sd(x, y - shadowDy) - outline; }, WithAlpha(kInk, shadowAlpha), 1.5f);
+    if (outline > 0.0f)
+        FillSolid(
+            c, b, [&](float x, float y) { return sd(x, y) - outline; }, edge);
     Fill(c, b, sd, paint);
 }
 

@@ -58,12 +58,18 @@ int main(int argc, char** argv) {
     // Each task writes its own files, so they run side by side; the output does not depend on
     // the order in which they finish.
     std::vector<Task> tasks = {
-        {"tune", ag::MakeTune, 0.0},           {"sounds", ag::MakeSounds, 0.0},
-        {"emblem", ag::MakeEmblem, 0.0},       {"logo", ag::MakeLogo, 0.0},
-        {"menu", ag::MakeMenu, 0.0},           {"badges", ag::MakeBadges, 0.0},
-        {"font", ag::MakeFont, 0.0},           {"icons", ag::MakeIcons, 0.0},
-        {"rings", ag::MakeRings, 0.0},         {"options", ag::MakeOptions, 0.0},
-        {"scoreboard", ag::MakeScoreboard, 0.0}, {"particles", ag::MakeParticles, 0.0},
+        {"tune", ag::MakeTune, 0.0},
+        {"sounds", ag::MakeSounds, 0.0},
+        {"emblem", ag::MakeEmblem, 0.0},
+        {"logo", ag::MakeLogo, 0.0},
+        {"menu", ag::MakeMenu, 0.0},
+        {"badges", ag::MakeBadges, 0.0},
+        {"font", ag::MakeFont, 0.0},
+        {"icons", ag::MakeIcons, 0.0},
+        {"rings", ag::MakeRings, 0.0},
+        {"options", ag::MakeOptions, 0.0},
+        {"scoreboard", ag::MakeScoreboard, 0.0},
+        {"particles", ag::MakeParticles, 0.0},
         {"tiles", ag::MakeTiles, 0.0},
     };
     std::vector<std::thread> threads;

@@ -1,9 +1,9 @@
 // preview.cpp -- the contact sheet: every image with its frame numbers, plus the font and the
 // tiles shown the way the game lays them out
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <map>
-
-#include <stb_image_write.h>
 
 #include "art.h"
 
@@ -44,8 +44,7 @@ void Blit(Canvas& dst, const Canvas& src, int sx, int sy, int sw, int sh, float 
 }
 
 // A frame of a sheet centred on (cx, cy), tinted, at a scale (what the game's image draw does).
-void DrawFrame(Canvas& dst, const Context::Preview& p, int frame, float cx, float cy, float scale,
-               float alpha = 1.0f) {
+void DrawFrame(Canvas& dst, const Context::Preview& p, int frame, float cx, float cy, float scale, float alpha = 1.0f) {
     int cols = p.image.W() / p.fw;
     Blit(dst, p.image, (frame % cols) * p.fw, (frame / cols) * p.fh, p.fw, p.fh, cx - p.fw * scale * 0.5f,
          cy - p.fh * scale * 0.5f, scale, alpha);
@@ -83,7 +82,9 @@ void DrawFrameTurned(Canvas& dst, const Context::Preview& p, int frame, float cx
 }
 
 void Rect(Canvas& c, float x, float y, float w, float h, const Col& col) {
-    FillSolid(c, Box{x, y, x + w, y + h}, [&](float px, float py) { return SdBox(px, py, x + w / 2, y + h / 2, w / 2, h / 2, 0.0f); }, col);
+    FillSolid(
+        c, Box{x, y, x + w, y + h},
+        [&](float px, float py) { return SdBox(px, py, x + w / 2, y + h / 2, w / 2, h / 2, 0.0f); }, col);
 }
 
 void Checker(Canvas& c, int x, int y, int w, int h) {
@@ -132,17 +133,29 @@ struct Placed {
 }  // namespace
 
 bool MakePreview(Context& ctx, const std::string& path) {
-    static const char* kOrder[] = {"541/tiles",     "541/tile2",          "541/gfx",         "541/logo",
-                                   "common/bandwidth", "common/icons",    "common/options",  "common/circle",
-                                   "common/scoreboard", "common/part-shapefull", "common/parts_shape",
-                                   "common/parts_smoke", "common/parts_cluster", "common/parts_stars",
-                                   "common/KIVOLogo", "541/menu",        "541/BadgesA"};
+    static const char* kOrder[] = {"541/tiles",
+                                   "541/tile2",
+                                   "541/gfx",
+                                   "541/logo",
+                                   "common/bandwidth",
+                                   "common/icons",
+                                   "common/options",
+                                   "common/circle",
+                                   "common/scoreboard",
+                                   "common/part-shapefull",
+                                   "common/parts_shape",
+                                   "common/parts_smoke",
+                                   "common/parts_cluster",
+                                   "common/parts_stars",
+                                   "common/KIVOLogo",
+                                   "541/menu",
+                                   "541/BadgesA"};
     std::map<std::string, const Context::Preview*> byName;
     for (const auto& p : ctx.previews) byName[p.name] = &p;
 
     // Layout: a header line per sheet, then its frames in a grid with numbers under each.
     std::vector<Placed> placed;
-    int y = kMargin + 40 + 330 + 340;   // title and two rows of in-game samples at the top
+    int y = kMargin + 40 + 330 + 340;  // title and two rows of in-game samples at the top
     for (const char* name : kOrder) {
         auto it = byName.find(name);
         if (it == byName.end()) continue;
@@ -199,7 +212,8 @@ bool MakePreview(Context& ctx, const std::string& path) {
             GameText(c, f, "Zorb 4k: Start Game", bx, top + 30, 1.0f, kWhite);
             GameText(c, f, "The quick brown fox jumps over", bx, top + 75, 0.75f, Hex(0x64FF64));
             GameText(c, f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", bx, top + 112, 0.5f, kWhite);
-            GameText(c, f, "abcdefghijklmnopqrstuvwxyz !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", bx, top + 140, 0.5f, kWhite);
+            GameText(c, f, "abcdefghijklmnopqrstuvwxyz !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", bx, top + 140, 0.5f,
+                     kWhite);
             GameText(c, f, "Fullscreen [F11]   Invert Y - Left Stick   Hi-Score: 12,345", bx, top + 168, 0.5f,
                      Hex(0xFFFF64));
             GameText(c, f, "Small text at scale 0.25: Options, Credits, Name - Player 1", bx, top + 192, 0.25f, kWhite);
@@ -219,9 +233,10 @@ bool MakePreview(Context& ctx, const std::string& path) {
     if (logo != byName.end() && icons != byName.end()) {
         float x0 = kMargin, w = 520, h = 320;
         Rect(c, x0, top2, w, h, Hex(0xD2C8DC));
-        FillSolid(c, Box{x0, static_cast<float>(top2), x0 + w, top2 + h},
-                  [&](float x, float y) { return (y - top2) * w - (x - x0) * h > 0 ? -1.0f : 1.0f; },
-                  WithAlpha(Hex(0x646400), 0.75f));
+        FillSolid(
+            c, Box{x0, static_cast<float>(top2), x0 + w, top2 + h},
+            [&](float x, float y) { return (y - top2) * w - (x - x0) * h > 0 ? -1.0f : 1.0f; },
+            WithAlpha(Hex(0x646400), 0.75f));
         DrawFrame(c, *logo->second, 0, x0 + w / 2, top2 + 90, 0.4f);
         DrawFrame(c, *icons->second, 10, x0 + w - 50, top2 + 45, 0.6f);
         if (font != byName.end()) {
@@ -267,8 +282,8 @@ bool MakePreview(Context& ctx, const std::string& path) {
                 GameText(c, *font->second, kRows[r], rx + 4, ry - 44 + 22, 0.5f, kWhite);
                 if (r > 0)
                     for (int t = 0; t <= 10; ++t)
-                        GameText(c, *font->second, t == 6 ? "#" : ".", rx + 150 + 22 * t - 24, ry + 2 - (t == 6 ? 0 : 2 * t), 1.0f,
-                                 kWhite);
+                        GameText(c, *font->second, t == 6 ? "#" : ".", rx + 150 + 22 * t - 24,
+                                 ry + 2 - (t == 6 ? 0 : 2 * t), 1.0f, kWhite);
             }
         }
     }

@@ -41,7 +41,7 @@ bool WriteWav(const std::string& path, const Buffer& left, const Buffer* right) 
     Put32(o, 36 + data);
     o.insert(o.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     Put32(o, 16);
-    Put16(o, 1);   // PCM
+    Put16(o, 1);  // PCM
     Put16(o, channels);
     Put32(o, kRate);
     Put32(o, kRate * channels * 2);
@@ -63,7 +63,9 @@ bool WriteWav(const std::string& path, const Buffer& left, const Buffer* right) 
 
 namespace {
 
-Buffer Make(double seconds) { return Buffer(static_cast<size_t>(seconds * kRate), 0.0); }
+Buffer Make(double seconds) {
+    return Buffer(static_cast<size_t>(seconds * kRate), 0.0);
+}
 
 // A soft mallet on a wooden bar: the fundamental, the bar's bright fourth partial and a tiny knock.
 void Mallet(Buffer& b, double start, double midi, double gain, double decay = 0.32) {

@@ -11,7 +11,9 @@ constexpr int kRate = 44100;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
-inline double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+inline double NoteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 // Deterministic white noise.
 class Noise {
@@ -58,7 +60,7 @@ inline double Pulse(double phase, double dt, double duty) {
     double t2 = t - duty;
     t2 -= std::floor(t2);
     v -= Blep(t2, dt);
-    return v - (2.0 * duty - 1.0);   // no DC, whatever the duty
+    return v - (2.0 * duty - 1.0);  // no DC, whatever the duty
 }
 inline double Triangle(double phase) {
     double t = phase - std::floor(phase);
@@ -82,7 +84,8 @@ struct Env {
             double r = (t - hold) / release;
             if (r >= 1.0) return 0.0;
             // Smooth fade from the level at the hold time to zero.
-            double atHold = hold < attack ? hold / attack : sustain + (1.0 - sustain) * std::exp(-(hold - attack) / decay);
+            double atHold =
+                hold < attack ? hold / attack : sustain + (1.0 - sustain) * std::exp(-(hold - attack) / decay);
             level = atHold * (1.0 - r) * (1.0 - r);
         }
         return level;

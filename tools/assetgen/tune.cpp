@@ -1,10 +1,10 @@
 // tune.cpp -- the game's tune: a 16-bar loop of melody, bass, off-beat chords and drums, rendered
 // on a circular buffer so that every tail wraps onto the start and the loop point is seamless,
 // then encoded as Ogg Vorbis
+#include <vorbis/vorbisenc.h>
+
 #include <cstdio>
 #include <cstring>
-
-#include <vorbis/vorbisenc.h>
 
 #include "art.h"
 #include "synth.h"
@@ -13,15 +13,15 @@ namespace ag {
 
 namespace {
 
-constexpr int kEighth = kRate / 4;   // 120 beats per minute
+constexpr int kEighth = kRate / 4;  // 120 beats per minute
 constexpr int kBar = 8 * kEighth;
 constexpr int kBars = 16;
-constexpr int kLength = kBars * kBar;   // 32 seconds
+constexpr int kLength = kBars * kBar;  // 32 seconds
 
 // A stereo loop; everything written past its end continues at its start.
 struct Loop {
     Buffer l = Buffer(kLength, 0.0), r = Buffer(kLength, 0.0);
-    void Add(long at, double v, double pan) {   // pan -1 left .. 1 right
+    void Add(long at, double v, double pan) {  // pan -1 left .. 1 right
         size_t i = static_cast<size_t>(((at % kLength) + kLength) % kLength);
         l[i] += v * (pan <= 0.0 ? 1.0 : 1.0 - pan);
         r[i] += v * (pan >= 0.0 ? 1.0 : 1.0 + pan);
@@ -29,7 +29,7 @@ struct Loop {
 };
 
 int Midi(const char* name) {
-    static const int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+    static const int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     int n = kSteps[name[0] - 'A'];
     int i = 1;
     if (name[i] == '#') {
@@ -40,7 +40,7 @@ int Midi(const char* name) {
 }
 
 struct Note {
-    const char* name;   // nullptr: a rest
+    const char* name;  // nullptr: a rest
     int eighths;
 };
 
@@ -68,12 +68,12 @@ const std::vector<std::vector<Note>> kMelody = {
 
 // Chords, half bar by half bar: root (bass octave) and the triad above it.
 struct Chord {
-    int root;       // MIDI of the bass root
-    int third, fifth;   // semitones above the root
+    int root;          // MIDI of the bass root
+    int third, fifth;  // semitones above the root
 };
 const Chord C{36, 4, 7}, Am{45, 3, 7}, F{41, 4, 7}, G{43, 4, 7}, Dm{38, 3, 7}, Em{40, 3, 7};
-const Chord kChords[kBars][2] = {{C, C},   {Am, Am}, {F, F}, {G, G}, {C, C},  {Am, Am}, {Dm, G}, {C, C},
-                                 {F, F},   {G, G},   {Em, Em}, {Am, Am}, {F, F}, {G, G}, {C, C}, {G, G}};
+const Chord kChords[kBars][2] = {{C, C}, {Am, Am}, {F, F},   {G, G},   {C, C}, {Am, Am}, {Dm, G}, {C, C},
+                                 {F, F}, {G, G},   {Em, Em}, {Am, Am}, {F, F}, {G, G},   {C, C},  {G, G}};
 
 // ---- voices --------------------------------------------------------------------------------
 
@@ -197,7 +197,7 @@ bool WriteOgg(const std::string& path, const Buffer& l, const Buffer& r) {
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x5A4B0541);   // a fixed serial number keeps the bytes the same
+    ogg_stream_init(&os, 0x5A4B0541);  // a fixed serial number keeps the bytes the same
     ogg_packet header, comments, codebooks;
     vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
     ogg_stream_packetin(&os, &header);
@@ -275,7 +275,8 @@ void MakeTune(Context& ctx) {
         if (bar % 2 == 1 && !fill) Kick(mix, b + 7 * kEighth);
         Snare(mix, b + 2 * kEighth, 0.22, 100 + bar);
         if (fill) {
-            for (int s = 0; s < 4; ++s) Snare(mix, b + 6 * kEighth + s * kEighth / 2, 0.12 + 0.05 * s, 200 + bar * 4 + s);
+            for (int s = 0; s < 4; ++s)
+                Snare(mix, b + 6 * kEighth + s * kEighth / 2, 0.12 + 0.05 * s, 200 + bar * 4 + s);
         } else {
             Snare(mix, b + 6 * kEighth, 0.22, 300 + bar);
         }
@@ -295,7 +296,8 @@ void MakeTune(Context& ctx) {
     }
     double peak = 0.0;
     for (long i = 0; i < kLength; ++i)
-        peak = std::max(peak, std::max(std::fabs(mix.l[static_cast<size_t>(i)]), std::fabs(mix.r[static_cast<size_t>(i)])));
+        peak = std::max(peak,
+                        std::max(std::fabs(mix.l[static_cast<size_t>(i)]), std::fabs(mix.r[static_cast<size_t>(i)])));
     double k = peak > 0.0 ? 0.8 / peak : 1.0;
     for (long i = 0; i < kLength; ++i) {
         mix.l[static_cast<size_t>(i)] *= k;
