@@ -28,10 +28,6 @@ PENDING String bb_kivo_rstr(const String& s, int, const String&) { return s; }
 PENDING int bb_kivo_LoadImg(int, const String&, int, int, int) { return 0; }
 PENDING int bb_kivo_LoadFont(int, const String&) { return 0; }
 PENDING int bb_kivo_Button(int, float, float, int) { return 0; }
-PENDING int bb_kivo_SetGameNumber(int) { return 0; }
-PENDING int bb_kivo_SetKeyword(const String&) { return 0; }
-PENDING int bb_kivo_Rescramble() { return 0; }
-PENDING String bb_kivo_Scramble(const String& s) { return s; }
 PENDING int bb_kivo_DefaultCredits() { return 0; }
 PENDING int bb_kivo_AddCredit(const String&, const String&, const String&, const String&, const String&, int) { return 0; }
 PENDING int bb_kivo_Credits(int) { return 0; }
