@@ -95,11 +95,13 @@ private:
     static void OnFocusEvent(GLFWwindow* window, int focused);
     static void OnCloseEvent(GLFWwindow* window);
     static void OnFramebufferSize(GLFWwindow* window, int width, int height);
+    static void OnWindowSize(GLFWwindow* window, int width, int height);
 
     bool glfwReady_ = false;
     GLFWwindow* window_ = nullptr;
     int desktopWidth_ = 0, desktopHeight_ = 0;
-    int fbWidth_ = 0, fbHeight_ = 0;        // drawable size, kept by the size callback
+    int fbWidth_ = 0, fbHeight_ = 0;        // drawable size in pixels, kept by a callback
+    int winWidth_ = 0, winHeight_ = 0;      // size in screen coordinates, kept by a callback
     int inEvents_ = 0;                      // GLFW must not be torn down from inside a callback
 
     std::vector<Vertex> vertices_;          // kMaxVertices, made once

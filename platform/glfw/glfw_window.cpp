@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -110,7 +109,6 @@ bool GlfwBackend::MakeWindow(int width, int height, int flags, const char* title
 // loaded stays, and the mode changes without the cost of a new context.
 void GlfwBackend::ChangeWindow(int width, int height, int flags, const char* title) {
     Flush();
-    quadCount_ = 0;
     glfwSetWindowAttrib(window_, GLFW_RESIZABLE, (flags & kFlagResizable) ? GLFW_TRUE : GLFW_FALSE);
     glfwSetWindowAttrib(window_, GLFW_DECORATED, (flags & kFlagDecorated) ? GLFW_TRUE : GLFW_FALSE);
     if (flags & kFlagFullScreen) {
@@ -139,6 +137,7 @@ bool GlfwBackend::OpenWindow(int width, int height, int flags, const char* title
         return false;
     }
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+    glfwGetWindowSize(window_, &winWidth_, &winHeight_);
     EnsureAudio();
     return true;
 }
@@ -160,6 +159,7 @@ void GlfwBackend::InstallCallbacks() {
     glfwSetWindowFocusCallback(window_, OnFocusEvent);
     glfwSetWindowCloseCallback(window_, OnCloseEvent);
     glfwSetFramebufferSizeCallback(window_, OnFramebufferSize);
+    glfwSetWindowSizeCallback(window_, OnWindowSize);
 }
 
 int GlfwBackend::MapKey(int k) {
@@ -222,10 +222,8 @@ void GlfwBackend::OnMouseButton(GLFWwindow*, int button, int action, int) {
 void GlfwBackend::OnCursorPos(GLFWwindow* window, double x, double y) {
     // Cursor positions come in screen coordinates; the game works in drawable pixels.
     GlfwBackend* self = Owner(window);
-    int ww = 0, wh = 0;
-    glfwGetWindowSize(window, &ww, &wh);
-    double sx = ww > 0 && self->fbWidth_ > 0 ? static_cast<double>(self->fbWidth_) / ww : 1.0;
-    double sy = wh > 0 && self->fbHeight_ > 0 ? static_cast<double>(self->fbHeight_) / wh : 1.0;
+    double sx = self->winWidth_ > 0 && self->fbWidth_ > 0 ? static_cast<double>(self->fbWidth_) / self->winWidth_ : 1.0;
+    double sy = self->winHeight_ > 0 && self->fbHeight_ > 0 ? static_cast<double>(self->fbHeight_) / self->winHeight_ : 1.0;
     OnMouseMove(static_cast<float>(x * sx), static_cast<float>(y * sy));
 }
 
@@ -237,6 +235,12 @@ void GlfwBackend::OnFramebufferSize(GLFWwindow* window, int width, int height) {
     GlfwBackend* self = Owner(window);
     self->fbWidth_ = width;
     self->fbHeight_ = height;
+}
+
+void GlfwBackend::OnWindowSize(GLFWwindow* window, int width, int height) {
+    GlfwBackend* self = Owner(window);
+    self->winWidth_ = width;
+    self->winHeight_ = height;
 }
 
 void GlfwBackend::PollEvents(bool wait) {
