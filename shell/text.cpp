@@ -59,6 +59,15 @@ int IconFrame(int letter, int* blink) {
     }
 }
 
+// The pen's x as a whole number; a pen driven off the int range (or to NaN by its arguments)
+// gives the nearest limit, or 0.
+int WholeX(float x) {
+    if (!(x == x)) return 0;
+    if (x >= 2147483520.0f) return 2147483647;
+    if (x <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(x);
+}
+
 inline int Advance(int code) {
     if (code >= kFirstGlyphCode && code <= kLastMeasuredCode) return bb_kivo_KIVO_FontKern[code - kFirstGlyphCode];
     return kOtherAdvance;
@@ -158,7 +167,7 @@ int TextUnits(float x, float y, const char16_t* s, int length, float ax, float a
         px += advance * advX;
         py -= (advance - 7) * advY;
     }
-    return static_cast<int>(px);
+    return WholeX(px);
 }
 
 }  // namespace kivo

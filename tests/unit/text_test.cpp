@@ -198,6 +198,11 @@ TEST_F(TextTest, GlyphsOutsideTheBoxAreSkippedButAdvance) {
     ASSERT_EQ(g.size(), 1u);
     EXPECT_EQ(g[0].frame, 'H' - 32);
     EXPECT_TRUE(Draw(String("Hi"), 100, 600 + 128, 0, 1).empty());
+    // A pen thrown off the int range, or to NaN, draws nothing and gives a bounded x.
+    EXPECT_TRUE(Draw(String("Hi"), 1e30f, 100, 0, 1, &ret).empty());
+    EXPECT_EQ(ret, 2147483647);
+    EXPECT_TRUE(Draw(String("Hi"), NAN, 100, 0, 1, &ret).empty());
+    EXPECT_EQ(ret, 0);
     EXPECT_EQ(Draw(String("Hi"), 100, 600 + 127, 0, 1).size(), 2u);
 }
 
