@@ -45,8 +45,15 @@ TEST_F(DispatchTest, CreationHandsTheShellTheGamesSettings) {
 TEST_F(DispatchTest, LoadingRunsAloneUntilItEnds) {
     Step();
     EXPECT_EQ(bb_kivo_KIVO_Loader, 2);
-    EXPECT_EQ(bb_kivo_KIVO_MenuPos[MENU_SLIDE_IN], 0);   // no title menu yet
-    FinishLoading();
+    // The title menu's slide-in timer stands still until the update that ends loading runs it.
+    int updates = 1;
+    while (bb_kivo_KIVO_Loader != 0 && updates < 100) {
+        ASSERT_EQ(bb_kivo_KIVO_MenuPos[MENU_SLIDE_IN], -64);
+        Step();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 61);
+    EXPECT_GT(bb_kivo_KIVO_MenuPos[MENU_SLIDE_IN], -64);
 }
 
 TEST_F(DispatchTest, StartOfAGameThenPlay) {
