@@ -20,6 +20,7 @@ public:
     bool OpenWindow(int width, int height, int flags, const char* title) override;
     void WindowSize(int* width, int* height) override;
     void DesktopSize(int* width, int* height) override;
+    bool HasFocus() override;
 
     void BeginFrame(int width, int height) override;
     void SetBlend(int mode) override;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
 #include "platform/app.h"
@@ -120,6 +121,11 @@ void GlfwBackend::ChangeWindow(int width, int height, int flags, const char* tit
     }
     glfwSetWindowTitle(window_, title ? title : "");
     InstallCallbacks();
+    // Some drivers (Mesa's software one) take a window's new size only at a buffer swap: present
+    // one black frame now, so that the next frame is drawn at the new size.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glfwSwapBuffers(window_);
 }
 
 // The window in its new mode: the first call makes it, later calls change it in place (as if
@@ -151,6 +157,8 @@ void GlfwBackend::DesktopSize(int* width, int* height) {
     *width = desktopWidth_;
     *height = desktopHeight_;
 }
+
+bool GlfwBackend::HasFocus() { return window_ && glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE; }
 
 void GlfwBackend::InstallCallbacks() {
     glfwSetKeyCallback(window_, OnKeyEvent);

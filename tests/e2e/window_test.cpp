@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include "platform/app.h"
 #include "platform/glfw/glfw_backend.h"
 #include "platform/graphics.h"
@@ -27,6 +30,11 @@ c_Image* g_image = nullptr;             // frame 0: red left half, green right; 
 class SceneApp : public c_App {
 public:
     std::function<void()> draw;
+    int resumed = 0;
+    int p_OnResume() override {
+        ++resumed;
+        return 0;
+    }
     int p_OnRender() override {
         if (draw) draw();
         return 0;
@@ -325,6 +333,25 @@ TEST_F(WindowTest, ReportsMousePositionAndButtons) {
     EXPECT_EQ(bb_input_KeyHit(1), 1);
     Shell("xdotool click 3");
     EXPECT_TRUE(PumpUntil([] { return bb_input_KeyHit(2) == 1 && bb_input_KeyDown(2) == 0; }));
+}
+
+TEST_F(WindowTest, ReportsFocusLostAndRegained) {
+    // Another window takes the focus and gives it back: the game is suspended and resumed.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
+    GLFWwindow* other = glfwCreateWindow(100, 100, "other", nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    GLFWwindow* ours = g_backend->Window();
+    for (int round = 0; round < 2; ++round) {
+        int resumed = g_app->resumed;
+        glfwFocusWindow(other);
+        EXPECT_TRUE(PumpUntil([&] { return glfwGetWindowAttrib(ours, GLFW_FOCUSED) == GLFW_FALSE; }));
+        glfwFocusWindow(ours);
+        EXPECT_TRUE(PumpUntil([&] { return g_app->resumed == resumed + 1; })) << "round " << round;
+    }
+    glfwDestroyWindow(other);
+    glfwMakeContextCurrent(ours);
+    PumpUntil([] { return false; });    // let the last focus events pass
+    EXPECT_TRUE(g_backend->HasFocus());
 }
 
 TEST_F(WindowTest, SwitchesToFullScreenAndBack) {
