@@ -118,7 +118,7 @@ void DrawCursor(Canvas& c, int phase) {
 
 // Move icons: a small 3x3 board with the cells the move touches lit, plus an arrow for moves
 // that slide tiles.
-constexpr float kCell = 9.0f, kGap = 1.2f;
+constexpr float kCell = 7.6f, kGap = 1.0f;
 float CellX(int col) {
     return 18.0f + (col - 1) * (kCell + kGap);
 }
@@ -127,16 +127,16 @@ void DrawGrid(Canvas& c, const bool lit[9], const Col& on) {
     Box all{0.0f, 0.0f, 36.0f, 36.0f};
     for (int i = 0; i < 9; ++i) {
         float cx = CellX(i % 3), cy = CellX(i / 3);
-        Col col = lit[i] ? on : WithAlpha(Hex(0x8A8FB0), 0.75f);
+        Col col = lit[i] ? on : WithAlpha(Hex(0x6A6F94), 0.8f);
         if (lit[i])
             FillSolid(
-                c, all, [&](float x, float y) { return SdBox(x, y, cx, cy, 4.5f, 4.5f, 1.8f) - 1.0f; },
+                c, all, [&](float x, float y) { return SdBox(x, y, cx, cy, 3.8f, 3.8f, 1.5f) - 1.0f; },
                 WithAlpha(on, 0.35f), 1.5f);
         FillSolid(
-            c, all, [&](float x, float y) { return SdBox(x, y, cx, cy, 4.5f, 4.5f, 1.8f); }, col);
+            c, all, [&](float x, float y) { return SdBox(x, y, cx, cy, 3.8f, 3.8f, 1.5f); }, col);
         if (lit[i])
             FillSolid(
-                c, all, [&](float x, float y) { return SdBox(x, y, cx, cy - 2.0f, 3.0f, 1.0f, 1.0f); },
+                c, all, [&](float x, float y) { return SdBox(x, y, cx, cy - 1.7f, 2.5f, 0.9f, 0.9f); },
                 WithAlpha(kWhite, 0.55f));
     }
 }
@@ -145,7 +145,7 @@ void DrawGrid(Canvas& c, const bool lit[9], const Col& on) {
 void DrawArrowOver(Canvas& c, float ax, float ay, float bx, float by, const Col& on) {
     Box all{0.0f, 0.0f, 36.0f, 36.0f};
     float mx = (ax + bx) * 0.5f, my = (ay + by) * 0.5f;
-    float hw = std::fabs(bx - ax) * 0.5f + 4.5f, hh = std::fabs(by - ay) * 0.5f + 4.5f;
+    float hw = std::fabs(bx - ax) * 0.5f + 3.8f, hh = std::fabs(by - ay) * 0.5f + 3.8f;
     FillSolid(
         c, all, [&](float x, float y) { return SdBox(x, y, mx, my, hw, hh, 2.5f) - 1.0f; }, WithAlpha(on, 0.4f), 1.5f);
     FillSolid(
@@ -154,7 +154,19 @@ void DrawArrowOver(Canvas& c, float ax, float ay, float bx, float by, const Col&
     FillSolid(c, all, sd, Hex(0x14142A));
 }
 
+// Each icon sits on its own rounded plate inside a transparent margin, so that a row of icons
+// drawn at double size on the play screen reads as separate buttons.
+void DrawPlate(Canvas& c) {
+    Box all{0.0f, 0.0f, 36.0f, 36.0f};
+    FillSolid(
+        c, all, [](float x, float y) { return SdBox(x, y, 18.0f, 18.0f, 14.5f, 14.5f, 5.0f); }, Hex(0x2B2F52));
+    FillSolid(
+        c, all, [](float x, float y) { return std::fabs(SdBox(x, y, 18.0f, 18.0f, 14.0f, 14.0f, 4.5f)) - 0.6f; },
+        WithAlpha(kWhite, 0.35f));
+}
+
 void DrawMoveIcon(Canvas& c, int frame) {
+    DrawPlate(c);
     const Col toggle = Hex(0xFFD447), row = Hex(0x55D6F0), column = Hex(0x8CE868), slide = Hex(0xFF86C8);
     bool lit[9] = {};
     switch (frame) {
@@ -175,39 +187,39 @@ void DrawMoveIcon(Canvas& c, int frame) {
             lit[3] = lit[4] = lit[5] = true;
             DrawGrid(c, lit, row);
             if (frame == 3)
-                DrawArrowOver(c, 30.0f, 18.0f, 6.0f, 18.0f, row);
+                DrawArrowOver(c, 27.0f, 18.0f, 9.0f, 18.0f, row);
             else
-                DrawArrowOver(c, 6.0f, 18.0f, 30.0f, 18.0f, row);
+                DrawArrowOver(c, 9.0f, 18.0f, 27.0f, 18.0f, row);
             break;
         case 5:  // column up
         case 6:  // column down
             lit[1] = lit[4] = lit[7] = true;
             DrawGrid(c, lit, column);
             if (frame == 5)
-                DrawArrowOver(c, 18.0f, 30.0f, 18.0f, 6.0f, column);
+                DrawArrowOver(c, 18.0f, 27.0f, 18.0f, 9.0f, column);
             else
-                DrawArrowOver(c, 18.0f, 6.0f, 18.0f, 30.0f, column);
+                DrawArrowOver(c, 18.0f, 9.0f, 18.0f, 27.0f, column);
             break;
         case 7: {  // slide a tile into the hole: a big tile beside an empty, dashed slot
             Box all{0.0f, 0.0f, 36.0f, 36.0f};
             FillSolid(
-                c, all, [](float x, float y) { return SdBox(x, y, 9.5f, 18.0f, 7.5f, 7.5f, 2.5f) - 1.0f; },
+                c, all, [](float x, float y) { return SdBox(x, y, 11.5f, 18.0f, 6.0f, 6.0f, 2.0f) - 1.0f; },
                 WithAlpha(slide, 0.4f), 1.5f);
             FillSolid(
-                c, all, [](float x, float y) { return SdBox(x, y, 9.5f, 18.0f, 7.5f, 7.5f, 2.5f); }, slide);
+                c, all, [](float x, float y) { return SdBox(x, y, 11.5f, 18.0f, 6.0f, 6.0f, 2.0f); }, slide);
             FillSolid(
-                c, all, [](float x, float y) { return SdArrow(x, y, 4.5f, 18.0f, 15.0f, 18.0f, 1.2f, 3.6f, 4.5f); },
+                c, all, [](float x, float y) { return SdArrow(x, y, 7.5f, 18.0f, 16.0f, 18.0f, 1.1f, 3.2f, 4.0f); },
                 Hex(0x14142A));
             FillSolid(
                 c, all,
                 [](float x, float y) {
-                    float ring = std::fabs(SdBox(x, y, 27.0f, 18.0f, 7.0f, 7.0f, 2.5f)) - 0.8f;
+                    float ring = std::fabs(SdBox(x, y, 25.0f, 18.0f, 5.5f, 5.5f, 2.0f)) - 0.7f;
                     float dash = std::fabs(std::fmod(x + y + 40.0f, 4.0f) - 2.0f) - 1.0f;
                     return std::max(ring, dash);
                 },
                 kWhite);
             FillSolid(
-                c, all, [](float x, float y) { return SdBox(x, y, 27.0f, 18.0f, 5.5f, 5.5f, 1.5f); },
+                c, all, [](float x, float y) { return SdBox(x, y, 25.0f, 18.0f, 4.5f, 4.5f, 1.5f); },
                 WithAlpha(kWhite, 0.12f));
             break;
         }
