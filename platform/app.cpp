@@ -220,6 +220,7 @@ int bbPrint(const String& text) {
     std::string s = text.ToUtf8();
     s += '\n';
     std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fflush(stdout);   // one line per puzzle: readers of a pipe see it at once
     return 0;
 }
 
