@@ -313,10 +313,11 @@ TEST(WaveDevice, PlaysEffectsAndMusicAtTheirVolumePanAndRate) {
     EXPECT_NEAR(b[5].seconds, 0.6, 0.05);
     EXPECT_GT(b[5].rmsLeft, 0.1);
     EXPECT_NEAR(b[5].rmsLeft / b[5].rmsRight, 1.0, 0.05);
-    // Paused and resumed: two stretches with 0.4 s of silence between.
-    EXPECT_NEAR(b[6].seconds, 0.25, 0.05);
-    EXPECT_NEAR(b[7].start - (b[6].start + b[6].seconds), 0.4, 0.05);
-    EXPECT_NEAR(b[7].seconds, 0.25, 0.05);
+    // Paused and resumed: two stretches with 0.4 s of silence between (timed by this thread's
+    // sleeps, hence the wider margins).
+    EXPECT_NEAR(b[6].seconds, 0.25, 0.1);
+    EXPECT_NEAR(b[7].start - (b[6].start + b[6].seconds), 0.4, 0.1);
+    EXPECT_NEAR(b[7].seconds, 0.25, 0.1);
     EXPECT_NEAR(b[7].freq, 1000, 30);
 
     std::string cleanup = "rm -rf '" + dir + "'";
