@@ -69,6 +69,8 @@ void GlfwBackend::SetUpContext() {
 int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
     if (!rgba || width < 1 || height < 1 || !window_) return 0;
     Flush();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     TextureInfo info;
     int texHeight = height;
     std::vector<uint8_t> padded;
