@@ -69,7 +69,7 @@ void GlfwBackend::SetUpContext() {
 int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
     if (!rgba || width < 1 || height < 1 || !window_) return 0;
     Flush();
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     TextureInfo info;
     int texHeight = height;
