@@ -79,7 +79,7 @@ click() {   # virtual units; the 640x480 window shows 800x600 of them
 shot() { xwd -id "$wid" -silent | /usr/bin/convert xwd:- "$artifacts/$1"; }
 
 # Line-buffered standard output: the line of each new puzzle shows at once.
-ALSOFT_DRIVERS=none stdbuf -oL "$program" >out.txt 2>err.txt &
+ALSOFT_DRIVERS=none "$program" >out.txt 2>err.txt &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^Zorb 4k$' | head -n1)
 if [ -z "$wid" ]; then

@@ -49,7 +49,7 @@ near() {   # near "r,g,b" "r,g,b": every channel within 12
         for (i = 1; i <= 3; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } }'
 }
 
-ALSOFT_DRIVERS=none stdbuf -oL "$program" >out.txt 2>err.txt &
+ALSOFT_DRIVERS=none "$program" >out.txt 2>err.txt &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^Zorb 4k$' | head -n1)
 if [ -z "$wid" ]; then
