@@ -56,7 +56,7 @@ public:
     // the origin top left, into `rgba` (width * height * 4 bytes, rows top to bottom). False when
     // no frame was kept or the rectangle leaves it.
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) const;
-    // True once the audio device is open (it is opened with the first window or audio call).
+    // Whether there is an audio device (tried once, with the first window or audio call).
     bool HasAudio();
     GLFWwindow* Window() const { return window_; }
 
