@@ -8,6 +8,8 @@
 #include "shell/flow.h"
 #include "shell/globals.h"
 #include "shell/images.h"
+#include "shell/nameentry.h"
+#include "shell/options.h"
 #include "shell/random.h"
 #include "shell/savestate.h"
 #include "shell/scoreboard.h"

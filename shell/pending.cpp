@@ -31,8 +31,6 @@ PENDING int bb_kivo_Button(int, float, float, int) { return 0; }
 PENDING int bb_kivo_DefaultCredits() { return 0; }
 PENDING int bb_kivo_AddCredit(const String&, const String&, const String&, const String&, const String&, int) { return 0; }
 PENDING int bb_kivo_Credits(int) { return 0; }
-PENDING int bb_kivo_Options(int) { return 0; }
-PENDING int bb_kivo_EnterName(int) { return 0; }
 PENDING int bb_kivo_InGame() { return 0; }
 PENDING int bb_kivo_Draw_Scoreboard(float, float, int, int) { return 0; }
 PENDING int bb_kivo_ShowScores(int, int, int, int, int) { return 0; }
