@@ -10,6 +10,7 @@
 #include "shell/images.h"
 #include "shell/nameentry.h"
 #include "shell/options.h"
+#include "shell/pause.h"
 #include "shell/random.h"
 #include "shell/savestate.h"
 #include "shell/scoreboard.h"

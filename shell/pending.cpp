@@ -28,9 +28,5 @@ PENDING String bb_kivo_rstr(const String& s, int, const String&) { return s; }
 PENDING int bb_kivo_LoadImg(int, const String&, int, int, int) { return 0; }
 PENDING int bb_kivo_LoadFont(int, const String&) { return 0; }
 PENDING int bb_kivo_Button(int, float, float, int) { return 0; }
-PENDING int bb_kivo_DefaultCredits() { return 0; }
-PENDING int bb_kivo_AddCredit(const String&, const String&, const String&, const String&, const String&, int) { return 0; }
-PENDING int bb_kivo_Credits(int) { return 0; }
-PENDING int bb_kivo_InGame() { return 0; }
 PENDING int bb_kivo_Draw_Scoreboard(float, float, int, int) { return 0; }
 PENDING int bb_kivo_ShowScores(int, int, int, int, int) { return 0; }

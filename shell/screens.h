@@ -1,4 +1,3 @@
 // screens.h -- the shell's overlay and in-game screens run by the game's update
 #pragma once
 
-int bb_kivo_InGame();                // pause button and pause menu during play
