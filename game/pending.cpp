@@ -4,7 +4,6 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING int c_MyGame::p_OnHttpRequestComplete(c_HttpRequest*) { return 0; }
 PENDING int c_MyGame::p_Get(int, int) { return 0; }
 PENDING int c_MyGame::p_Put(int, int, float, int) { return 0; }
 PENDING int c_MyGame::p_Poke(int, int, int, int) { return 0; }
@@ -18,6 +17,3 @@ PENDING int c_MyGame::p_Menu_A_Plus() { return 0; }
 PENDING int c_MyGame::p_Menu_A() { return 0; }
 PENDING int c_MyGame::p_Menu_Basic(const std::vector<String>&) { return -1; }
 PENDING int c_MyGame::p_TBut(float, float, const String&, int, int) { return 0; }
-PENDING int c_MyGame::p_SendScores(int) { return 0; }
-PENDING int c_MyGame::p_GetURL(const String&, const String&, int) { return 0; }
-PENDING int c_MyGame::p_ManageOnline(const String&) { return 0; }

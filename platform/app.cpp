@@ -11,6 +11,7 @@
 #include "platform/asyncevent.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
+#include "platform/http.h"
 #include "platform/input.h"
 
 namespace plat {
@@ -152,6 +153,7 @@ void ResetForTests() {
     ResetImageCache();
     ResetAudioCache();
     ResetAsyncEvents();
+    ResetHttpRequests();
 }
 
 double ClockSeconds() {
