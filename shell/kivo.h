@@ -16,7 +16,6 @@
 #include "shell/scoreboard.h"
 #include "shell/scramble.h"
 #include "shell/screen.h"
-#include "shell/screens.h"
 #include "shell/sound.h"
 #include "shell/text.h"
 #include "shell/world.h"

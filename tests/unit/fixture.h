@@ -25,10 +25,13 @@ protected:
         plat::SetBackend(&backend);
         plat::ResetForTests();
         plat::SetDataDir(ZORB_DATA_DIR);
+        // Submissions go to a loopback port where nothing listens unless a test starts a server.
+        setenv("ZORB_SCORE_HOST", "127.0.0.1:1", 1);
         bbInit();
     }
 
     void TearDown() override {
+        unsetenv("ZORB_SCORE_HOST");
         std::string cmd = "rm -rf '" + workDir_ + "'";
         if (chdir("/tmp") == 0) (void)std::system(cmd.c_str());
     }
