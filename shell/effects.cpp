@@ -48,6 +48,25 @@ void SetStyleScale(float scale) {
     bb_kivo_KIVO_DrawStyle[STYLE_SCALE_Y] = scale;
 }
 
+// Decimal text of v into buf (at least kDecimalUnits long); gives its length. Pop-ups run every
+// update, so their numbers are written without building a String.
+constexpr int kDecimalUnits = 12;
+int DecimalUnits(char16_t* buf, int v) {
+    char16_t rev[kDecimalUnits];
+    int d = 0, n = 0;
+    long long u = v;
+    if (u < 0) {
+        buf[n++] = u'-';
+        u = -u;
+    }
+    do {
+        rev[d++] = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    while (d > 0) buf[n++] = rev[--d];
+    return n;
+}
+
 float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
@@ -106,7 +125,9 @@ int bb_kivo_ResetStars() {
     float w = static_cast<float>(bb_kivo_jscrw), h = static_cast<float>(bb_kivo_jscrh);
     for (int s = 0; s < kStars; ++s) {
         float* star = bb_kivo_astar + s * STAR_STRIDE;
-        star[STAR_FRAME] = std::floor(Draw(0.0f, kStarFrameDraw));
+        // An integer draw: floored before any rounding to single precision, so a value just
+        // below a whole number keeps the lower frame.
+        star[STAR_FRAME] = static_cast<float>(bb_random_RndFloor(0.0f, kStarFrameDraw));
         star[STAR_X] = DrawBetween(-kStarMargin, w + kStarMargin);
         star[STAR_Y] = DrawBetween(-kStarMargin, h + kStarMargin);
         star[STAR_DEPTH] = DrawBetween(kDepthLow, kDepthHigh);
@@ -190,7 +211,9 @@ int bb_kivo_DoParticles() {
 
         if (r[PART_TYPE] == PARTICLE_NUMBER) {
             if (bb_kivo_KIVO_Font != 0) {
-                bb_kivo_Text(sx, sy, String(static_cast<int>(r[PART_VALUE])), 1.0f, 1.0f, 0.0f, 0.0f);
+                char16_t digits[kDecimalUnits];
+                int n = DecimalUnits(digits, static_cast<int>(r[PART_VALUE]));
+                kivo::TextUnits(sx, sy, digits, n, 1.0f, 1.0f, 0.0f, 0.0f);
             }
         } else {
             bb_kivo_DrawImg(look.image, sx, sy, p % kParticleFrames);

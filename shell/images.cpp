@@ -17,8 +17,8 @@ String SlotPath(int slot, const String& name) {
     return folder + name + ".png";
 }
 
-// Only drawable slots are loaded: the others could never be shown.
-inline bool Loadable(int slot) { return slot >= kFirstDrawableSlot && slot <= kLastDrawableSlot; }
+// Any slot of the arrays can be loaded (only 1..99 are ever drawn); others would index past them.
+inline bool Loadable(int slot) { return slot >= 0 && slot < kImgSlots; }
 
 }  // namespace
 

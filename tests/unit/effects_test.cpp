@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/random.h"
 #include "shell/draw.h"
 #include "shell/flow.h"
 #include "shell/random.h"
+#include "shell/text.h"
 #include "unit/fixture.h"
 
 namespace {
@@ -125,6 +128,37 @@ TEST_F(EffectsTest, PopupTextNeedsAFont) {
     bb_kivo_Gimme(10, 400.0f, 300.0f, 1);
     bb_kivo_DoParticles();
     EXPECT_EQ(bb_kivo_Sprtup, 0);
+}
+
+TEST_F(EffectsTest, PopupShowsItsNumberCentredInYellow) {
+    bb_kivo_KIVO_Font = 99;
+    bb_kivo_KIVO_ImgD[99] = 128;
+    bb_kivo_jscrw = 800;
+    bb_kivo_jscrh = 600;
+    struct Case {
+        int points;
+        const char* text;
+    } cases[] = {{125, "125"}, {-40, "-40"}, {0, "0"}, {1000000, "1000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bb_kivo_ResetParticles();
+        bb_kivo_scrx = 100.0f;
+        bb_kivo_Gimme(c.points, 400.0f, 300.0f, 0);
+        bb_kivo_Sprtup = 0;
+        bb_kivo_DoParticles();
+        int made = bb_kivo_Sprtup;
+        std::vector<float> got(bb_kivo_KIVO_Draw, bb_kivo_KIVO_Draw + made * REC_SIZE);
+
+        // The same records as the number's text drawn centred at the screen position.
+        bb_kivo_Sprtup = 0;
+        bb_kivo_ResetDraw();
+        bb_kivo_SetCol(255.0f, 255.0f, 25.5f, 1.0f);
+        bb_kivo_SetSize(0.3f, 0.3f);
+        bb_kivo_Text(300.0f, 300.0f, String(c.text), 1.0f, 1.0f, 0.0f, 0.0f);
+        ASSERT_EQ(made, static_cast<int>(std::string(c.text).size()));
+        ASSERT_EQ(bb_kivo_Sprtup, made);
+        for (int i = 0; i < made * REC_SIZE; ++i) ASSERT_EQ(got[i], bb_kivo_KIVO_Draw[i]) << i;
+    }
 }
 
 TEST_F(EffectsTest, MotionRulesDrawInOrder) {
@@ -306,6 +340,23 @@ TEST_F(EffectsTest, ResetStarsReseedsFromTheClockAndScatters) {
         EXPECT_LT(st[STAR_DEPTH], 0.9f);
         EXPECT_GE(st[STAR_SPIN], -2.0f);
         EXPECT_LT(st[STAR_SPIN], 2.0f);
+    }
+}
+
+TEST_F(EffectsTest, StarFramesAreFlooredBeforeRounding) {
+    // At these clock readings one star's frame draw lands just below a whole number (8.99999994,
+    // 12.9999998) that single precision would round up: the frame stays the lower one.
+    struct Case {
+        int ms, star;
+        float frame;
+    } cases[] = {{30883, 172, 8.0f}, {12462, 210, 12.0f}};
+    SetMillisecs(0);
+    bb_app_Millisecs();  // starts the clock at 0
+    for (const Case& c : cases) {
+        backend.now = (c.ms + 0.5) / 1000.0;
+        ASSERT_EQ(bb_app_Millisecs(), c.ms);
+        bb_kivo_ResetStars();
+        EXPECT_EQ(Star(c.star)[STAR_FRAME], c.frame) << c.ms;
     }
 }
 

@@ -142,16 +142,32 @@ TEST_F(ImagesTest, FilesThatCannotServeTheSlotLeaveItEmptyAndTheGameRuns) {
     EXPECT_EQ(backend.calls[1].texture, bb_kivo_KIVO_Img[60]->m_Texture);
 }
 
-TEST_F(ImagesTest, SlotsOutsideTheDrawableRangeAreNotLoaded) {
-    for (int slot : {0, 100, 149, -1, 150, 1 << 20}) {
+TEST_F(ImagesTest, EverySlotOfTheArraysLoadsAndNoOtherIsTouched) {
+    // Slot 0 and slots 100..149 are never drawn but load like the others.
+    Png("541/only", 32, 16);
+    Png("common/only", 32, 16);
+    struct Case {
+        int slot, texWidth;
+    } cases[] = {{0, 32}, {100, 32}, {149, 32}};
+    for (const Case& c : cases) {
+        bb_kivo_LoadImg(c.slot, String("only"), 16, 16, 2);
+        ASSERT_NE(bb_kivo_KIVO_Img[c.slot], nullptr) << c.slot;
+        EXPECT_EQ(bb_kivo_KIVO_Img[c.slot]->m_TexWidth, c.texWidth) << c.slot;
+        EXPECT_EQ(bb_kivo_KIVO_ImgD[c.slot], 2) << c.slot;
+        EXPECT_EQ(bb_kivo_KIVO_ImgW[c.slot], 16) << c.slot;
+    }
+    bb_kivo_LoadFont(120, String("only"));
+    EXPECT_EQ(bb_kivo_KIVO_Font, 120);
+    EXPECT_EQ(bb_kivo_KIVO_ImgD[120], 128);
+
+    // Slots beyond the arrays are ignored.
+    size_t textures = backend.textures.size();
+    for (int slot : {-1, 150, 1 << 20}) {
         bb_kivo_LoadImg(slot, String("pic"), 32, 32, 1);
         bb_kivo_LoadFont(slot, String("pic"));
     }
-    EXPECT_EQ(bb_kivo_KIVO_Img[0], nullptr);
-    EXPECT_EQ(bb_kivo_KIVO_Img[100], nullptr);
-    EXPECT_EQ(bb_kivo_KIVO_ImgD[100], 0);
-    EXPECT_EQ(bb_kivo_KIVO_Font, 0);
-    EXPECT_TRUE(backend.textures.empty());
+    EXPECT_EQ(bb_kivo_KIVO_Font, 120);
+    EXPECT_EQ(backend.textures.size(), textures);
 }
 
 TEST_F(ImagesTest, FontSlotIsTheFontEvenWhenItsFileIsMissing) {
