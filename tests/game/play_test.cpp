@@ -514,3 +514,129 @@ TEST_F(PlayTest, PortraitLayoutDoublesTheBonus) {
     EXPECT_EQ(P(PUZ_SCORE), Bonus(384, t, 2990));
     EXPECT_GT(P(PUZ_SCORE), 192);
 }
+
+// The play screen's picture in one update, read from its draw records: where the board, the
+// target, the time bar and the move icons go in each orientation, and which icon each move shows.
+class PlayLayoutTest : public HeadlessTest {
+protected:
+    c_MyGame game;
+
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        bb_kivo_KIVO_ImgD[1] = 64;   // frame counts of the tile and move-icon sheets, so that
+        bb_kivo_KIVO_ImgD[2] = 49;   // the records keep the frames the screen asks for
+        for (int v = 0; v < 8; ++v) {
+            bb_kivo_plr[PUZ_TILE_ROW + v] = static_cast<float>(7 - v);
+            bb_kivo_plr[PUZ_TILE_COL + v] = static_cast<float>(v % 3);
+        }
+        for (int c = 0; c < GRID_CELLS; ++c) {
+            bb_kivo_grid[GridBoard(c)] = static_cast<float>(c % 8);
+            bb_kivo_grid[GridTarget(c)] = static_cast<float>((c + 1) % 8);
+        }
+        bb_kivo_plr[PUZ_MOVE_NUM] = 3;
+        bb_kivo_plr[PUZ_TIME_LEFT] = 1500;
+        bb_kivo_plr[PUZ_ALLOWANCE] = 3000;
+        bb_kivo_KeyPadMouse = 2;   // no keyboard cursor
+    }
+
+    // Runs one play-screen step on an empty display list and returns its records.
+    std::vector<const float*> Run() {
+        bb_kivo_Sprtup = 0;
+        bb_kivo_ResetDraw();
+        game.p_Game();
+        std::vector<const float*> out;
+        for (int i = 0; i < bb_kivo_Sprtup; ++i) out.push_back(bb_kivo_KIVO_Draw + REC_SIZE * i);
+        return out;
+    }
+    static std::vector<const float*> Images(const std::vector<const float*>& recs, int slot, float scale) {
+        std::vector<const float*> out;
+        for (const float* r : recs)
+            if (r[REC_OPCODE] == OP_IMAGE && r[REC_SLOT] == slot && r[REC_SCALE_X] == scale) out.push_back(r);
+        return out;
+    }
+    static int TileFrame(int v) { return 8 * (7 - v) + v % 3; }
+};
+
+TEST_F(PlayLayoutTest, BoardTargetBarAndIconsInBothOrientations) {
+    struct Layout {
+        int orientation, width;
+        float boardScale, targetScale, iconScale;
+        float boardX0, boardStep, boardY0;      // board tile centres
+        float targetX0, targetStep, targetY0;   // target tile centres
+        float iconX0, iconY;                    // move icon n at iconX0 + 64 (n - 1)
+        float barY, barWidth;
+    };
+    const Layout layouts[] = {
+        {0, 800, 1.0f, 0.5f, 2.0f, 304, 65, 112, 492, 32, 144, 304, 400, 312, 192},
+        {1, 600, 2.0f, 1.0f, 128.0f / 72.0f, 172, 129, 144, 140, 64, 512, 172, 768, 704, 384},
+    };
+    for (const Layout& k : layouts) {
+        SCOPED_TRACE(k.orientation);
+        bb_kivo_KIVO_Orientation = k.orientation;
+        bb_kivo_jscrw = k.width;
+        bb_kivo_plr[PUZ_RULESET] = RULE_ROW_COLUMN;
+        bb_kivo_plr[PUZ_TIME_LEFT] = 1500;
+        const std::vector<const float*> recs = Run();
+
+        const std::vector<const float*> board = Images(recs, 1, k.boardScale);
+        const std::vector<const float*> target = Images(recs, 1, k.targetScale);
+        ASSERT_EQ(board.size(), 9u);
+        ASSERT_EQ(target.size(), 9u);
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_FLOAT_EQ(board[c][REC_ARG], k.boardX0 + k.boardStep * (c % 3)) << c;
+            EXPECT_FLOAT_EQ(board[c][REC_ARG + 1], k.boardY0 + k.boardStep * (c / 3)) << c;
+            EXPECT_EQ(board[c][REC_ARG + 2], TileFrame(c % 8)) << c;
+            EXPECT_FLOAT_EQ(target[c][REC_ARG], k.targetX0 + k.targetStep * (c % 3)) << c;
+            EXPECT_FLOAT_EQ(target[c][REC_ARG + 1], k.targetY0 + k.targetStep * (c / 3)) << c;
+            EXPECT_EQ(target[c][REC_ARG + 2], TileFrame((c + 1) % 8)) << c;
+        }
+
+        // Time bar: a black frame, and the fill at half the width for half the allowance left.
+        const float x0 = k.boardX0 - (k.orientation == 1 ? 64 : 0);
+        int bars = 0;
+        for (const float* r : recs) {
+            if (r[REC_OPCODE] != OP_RECT || r[REC_ARG + 1] < k.barY - 2 || r[REC_ARG + 1] > k.barY) continue;
+            ++bars;
+            if (r[REC_GREEN] == 0) {
+                EXPECT_EQ(r[REC_ARG], x0 - 1);
+                EXPECT_EQ(r[REC_ARG + 1], k.barY - 1);
+                EXPECT_EQ(r[REC_ARG + 2], k.barWidth + 2);
+                EXPECT_EQ(r[REC_ARG + 3], 10);
+            } else {
+                EXPECT_EQ(r[REC_RED], 100);
+                EXPECT_EQ(r[REC_ARG], x0);
+                EXPECT_EQ(r[REC_ARG + 1], k.barY);
+                EXPECT_EQ(r[REC_ARG + 2], k.barWidth / 2);
+                EXPECT_EQ(r[REC_ARG + 3], 8);
+            }
+        }
+        EXPECT_EQ(bars, 2);
+
+        // Move icons: the two moves made are dimmed.
+        const std::vector<const float*> icons = Images(recs, 2, k.iconScale);
+        ASSERT_EQ(icons.size(), 5u);
+        for (int n = 1; n <= 5; ++n) {
+            const float x = k.iconX0 + 64 * (n - 1);
+            EXPECT_FLOAT_EQ(icons[n - 1][REC_ARG], x) << n;
+            EXPECT_FLOAT_EQ(icons[n - 1][REC_ARG + 1], k.iconY) << n;
+            EXPECT_FLOAT_EQ(icons[n - 1][REC_ALPHA], n < 3 ? 0.4f : 1.0f) << n;
+        }
+    }
+}
+
+TEST_F(PlayLayoutTest, MoveIconShowsTheRuleSetAndKind) {
+    struct Case {
+        int rule, kind, frame;
+    };
+    const Case cases[] = {
+        {0, 1, 0}, {1, 1, 1}, {1, 2, 2}, {2, 1, 3}, {2, 2, 4}, {3, 1, 5}, {3, 2, 6},
+        {4, 1, 3}, {4, 2, 4}, {4, 3, 5}, {4, 4, 6}, {5, 1, 7}, {5, 2, 7},
+    };
+    for (const Case& k : cases) {
+        bb_kivo_plr[PUZ_RULESET] = static_cast<float>(k.rule);
+        for (int m = 1; m <= 5; ++m) bb_kivo_plr[PUZ_KIND + m] = static_cast<float>(k.kind);
+        const std::vector<const float*> icons = Images(Run(), 2, 2.0f);
+        ASSERT_EQ(icons.size(), 5u);
+        for (const float* r : icons) EXPECT_EQ(r[REC_ARG + 2], k.frame) << "rule " << k.rule << " kind " << k.kind;
+    }
+}
