@@ -10,24 +10,7 @@ set -u
 program=$1
 artifacts=$2
 mkdir -p "$artifacts"
-dir=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
-
-fail=0
-check() {   # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAIL: $what"
-        fail=1
-    fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # A state text of this game (541): default settings, the name "Name", a fixed identity and a
 # Hard board (scores 60..64 the top five, 65..69 the last five, newest first), with the
@@ -56,59 +39,35 @@ awk -v G=541 'BEGIN {
     }
 }' >.wexorastate
 
-# Field f (0-based) of the state text; score i sits at 222 + i + i div 32.
-field() { awk -F'|' -v f="$1" '{ print $(f + 1) }' .wexorastate; }
+# Score i sits at field 222 + i + i div 32 of the state text.
 score_field() { echo $((222 + $1 + $1 / 32)); }
 hard_last_five() { local s out=""; for s in 65 66 67 68 69; do out="$out$(field "$(score_field $s)") "; done; echo "$out"; }
 hard_top_five() { local s out=""; for s in 60 61 62 63 64; do out="$out$(field "$(score_field $s)") "; done; echo "$out"; }
 check "seeded state: last five $(hard_last_five)" [ "$(hard_last_five)" = "55 44 33 22 11 " ]
 
-key() {   # held long enough for an update to see it
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-    sleep 0.25
-}
-click() {   # virtual units; the 640x480 window shows 800x600 of them
-    xdotool mousemove --sync --window "$wid" "$(($1 * 4 / 5))" "$(($2 * 4 / 5))"
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-    sleep 0.25
-}
-shot() { xwd -id "$wid" -silent | /usr/bin/convert xwd:- "$artifacts/$1"; }
+click_units() { click "$(($1 * 4 / 5))" "$(($2 * 4 / 5))" 0.25; }   # the 640x480 window shows 800x600 units
 
 # Line-buffered standard output: the line of each new puzzle shows at once.
-ALSOFT_DRIVERS=none "$program" >out.txt 2>err.txt &
-pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^Zorb 4k$' | head -n1)
-if [ -z "$wid" ]; then
-    echo "FAIL: no window titled \"Zorb 4k\" appeared"
-    cat err.txt
-    exit 1
-fi
+start_program
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # Loading (61 updates), the logo's drop and the triangles closing: about two seconds.
 sleep 3
-shot menu_main.png
+shot "$artifacts/menu_main.png"
 
 # "Start Game" by key, then "Hard" highlighted for the picture of the game-type list with its
 # score boards, and back to "Normal".
 key Return
 key Down
 sleep 1
-shot menu_difficulty.png
+shot "$artifacts/menu_difficulty.png"
 key Up
 
 # "Hard" with the mouse: the first press selects it, the second chooses it. The row stands
 # 48 units above the bottom edge, from a quarter of the width.
-click 230 552
-click 230 552
-for _ in $(seq 50); do
-    grep -q '^1:' out.txt && break
-    sleep 0.1
-done
+click_units 230 552
+click_units 230 552
+wait_for 50 grep -q '^1:' out.txt
 check "no first puzzle was made (standard output: $(head -c 200 out.txt))" grep -q '^1:' out.txt
 
 # The time runs out after 3600 updates; the end sequence returns to the menu 90 updates later,
@@ -123,25 +82,11 @@ check "Hard last five $(hard_last_five), expected the game's 0 first" [ "$(hard_
 check "Hard top five $(hard_top_five), expected unchanged" [ "$(hard_top_five)" = "55 44 33 22 11 " ]
 check "identity $(field 219) $(field 220) not kept" [ "$(field 219) $(field 220)" = "20260101 123456789" ]
 sleep 2
-shot menu_after_game.png
+shot "$artifacts/menu_after_game.png"
 
 # Back to the main list, down to "Quit": the program ends at once with exit code 0.
 key Escape
 for _ in 1 2 3 4; do key Down; done
 key Return
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL: still running 5 s after \"Quit\""
-    fail=1
-else
-    wait "$pid"
-    code=$?
-    pid=
-    check "exit code $code after \"Quit\", expected 0" [ "$code" = 0 ]
-fi
-[ -s err.txt ] && { echo "standard error:"; cat err.txt; }
-[ "$fail" -eq 0 ] && echo "ok"
-exit "$fail"
+expect_exit '"Quit"'
+finish

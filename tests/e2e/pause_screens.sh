@@ -10,56 +10,18 @@ set -u
 program=$1
 artifacts=$2
 mkdir -p "$artifacts"
-dir=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
+. "$(dirname "$0")/lib.sh"
 
-fail=0
-check() {   # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAIL: $what"
-        fail=1
-    fi
-}
-
-key() {   # held long enough for an update to see it
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-    sleep 0.25
-}
-shot() { xwd -id "$wid" -silent | /usr/bin/convert xwd:- "$1"; }
-# The colour of one pixel as "r,g,b" (0..255).
-pixel() { /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 brightness() { echo "$1" | awk -F, '{ print $1 + $2 + $3 }'; }
-# Field f (0-based) of the state file.
-field() { [ -f .wexorastate ] && awk -F'|' -v f="$1" '{ print $(f + 1) }' .wexorastate; }
 
-ALSOFT_DRIVERS=none stdbuf -oL "$program" >out.txt 2>err.txt &
-pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^Zorb 4k$' | head -n1)
-if [ -z "$wid" ]; then
-    echo "FAIL: no window titled \"Zorb 4k\" appeared"
-    cat err.txt
-    exit 1
-fi
+start_program stdbuf -oL
 xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 3   # loading and the title's slide-in
 
 # "Start Game", then the preselected "Normal".
 key Return
 key Return
-for _ in $(seq 50); do
-    grep -q '^1:' out.txt && break
-    sleep 0.1
-done
+wait_for 50 grep -q '^1:' out.txt
 check "no puzzle was made (standard output: $(head -c 200 out.txt))" grep -q '^1:' out.txt
 sleep 1.5
 
@@ -104,22 +66,5 @@ key Return
 sleep 0.3
 key Down
 key Return
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL: the program still runs after closing the credits and choosing \"Quit\""
-    shot stuck.png
-    cp stuck.png "$artifacts/pause_stuck.png"
-    fail=1
-else
-    wait "$pid"
-    code=$?
-    check "exit code $code after \"Quit\", expected 0" [ "$code" -eq 0 ]
-fi
-pid=
-
-[ -s err.txt ] && { echo "standard error:"; cat err.txt; }
-[ "$fail" -eq 0 ] && echo "ok"
-exit "$fail"
+expect_exit 'closing the credits and choosing "Quit"' shot "$artifacts/pause_stuck.png"
+finish

@@ -9,54 +9,9 @@ set -u
 program=$1
 artifacts=$2
 mkdir -p "$artifacts"
-dir=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
+. "$(dirname "$0")/lib.sh"
 
-fail=0
-check() {   # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAIL: $what"
-        fail=1
-    fi
-}
-
-key() {   # held long enough for an update to see it
-    xdotool keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1"
-    sleep 0.25
-}
-click() {   # window pixels
-    xdotool mousemove --sync --window "$wid" "$1" "$2"
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-    sleep 0.3
-}
-shot() { xwd -id "$wid" -silent | /usr/bin/convert xwd:- "$1"; }
-# The colour of one pixel as "r,g,b" (0..255).
-pixel() { /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
-near() {   # near "r,g,b" "r,g,b": every channel within 12
-    awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, ","); split(b, y, ",");
-        for (i = 1; i <= 3; i++) { d = x[i] - y[i]; if (d < -12 || d > 12) exit 1 } }'
-}
-
-ALSOFT_DRIVERS=none "$program" >out.txt 2>err.txt &
-pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^Zorb 4k$' | head -n1)
-if [ -z "$wid" ]; then
-    echo "FAIL: no window titled \"Zorb 4k\" appeared"
-    cat err.txt
-    exit 1
-fi
+start_program
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # Loading takes about a second: picture it repeatedly and keep the last picture that still shows
@@ -68,7 +23,7 @@ for i in $(seq -w 1 30); do
 done
 loading=
 for f in load_*.png; do
-    near "$(pixel "$f" 4 4)" "$backdrop" && loading=$f
+    near "$(pixel "$f" 4 4)" "$backdrop" 12 && loading=$f
 done
 if [ -n "$loading" ]; then
     cp "$loading" "$artifacts/loading.png"
@@ -81,10 +36,7 @@ fi
 sleep 2
 key Return
 key Return
-for _ in $(seq 50); do
-    grep -q '^1:' out.txt && break
-    sleep 0.1
-done
+wait_for 50 grep -q '^1:' out.txt
 check "no puzzle was made (standard output: $(head -c 200 out.txt))" grep -q '^1:' out.txt
 sleep 1.5   # the tiles drop in
 
@@ -97,7 +49,7 @@ sleep 0.5
 shot "$dir/play.png"
 cp "$dir/play.png" "$artifacts/play.png"
 corner=$(pixel play.png 4 4)
-if near "$corner" "$backdrop"; then
+if near "$corner" "$backdrop" 12; then
     echo "FAIL: the play screen still shows the loading backdrop"
     fail=1
 fi
@@ -111,10 +63,5 @@ shot "$artifacts/play_portrait.png"
 size=$(/usr/bin/convert "$artifacts/play_portrait.png" -format '%w %h' info:)
 check "portrait window $size, expected 480 720" [ "$size" = "480 720" ]
 
-check "the program ended early" kill -0 "$pid"
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-pid=
-[ -s err.txt ] && { echo "standard error:"; cat err.txt; }
-[ "$fail" -eq 0 ] && echo "ok"
-exit "$fail"
+stop_program
+finish
