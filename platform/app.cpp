@@ -63,6 +63,9 @@ static void RestartUpdateClock() { g_nextUpdate = g_backend->Seconds(); }
 static void RefreshDeviceSize() { g_backend->WindowSize(&g_width, &g_height); }
 
 bool Create() {
+    // The framework starts here: bb_app_Millisecs counts from before the window is made, so a
+    // clock seed taken in p_OnCreate carries the time the window took and differs from run to run.
+    ClockSeconds();
     if (!g_backend->OpenWindow(640, 480, 6, kWindowTitle)) return false;
     int dw = 0, dh = 0;
     g_backend->DesktopSize(&dw, &dh);

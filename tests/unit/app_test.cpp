@@ -80,6 +80,45 @@ TEST_F(AppTest, MainLoopRunsOneUpdatePerPeriodCatchesUpFourAndDropsTheRest) {
     EXPECT_EQ(app.updates, 1 + 1 + 1 + 4 + 1 + 1);
 }
 
+TEST_F(AppTest, MainLoopWaitsForEventsWithoutUpdatingWhileFocusIsLost) {
+    // Window events by poll: focus goes at the second poll and comes back at the fourth.
+    struct FocusScript : plat::HeadlessBackend {
+        int polls = 0;
+        std::vector<bool> waits;
+        void PollEvents(bool wait) override {
+            waits.push_back(wait);
+            if (polls == 1) plat::OnFocus(false);
+            if (polls == 3) plat::OnFocus(true);
+            ++polls;
+        }
+    } script;
+    plat::SetBackend(&script);
+    plat::ResetForTests();
+    app.backend = &script;
+    app.m_new();
+    script.channels[5].state = plat::kPlaying;
+    app.renderSteps = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int code = RunToExit();
+    plat::ResetForTests();
+    plat::SetBackend(&backend);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app.renders, 6);
+    // Passes 2 to 4 (focus lost) run no update; each wait for events is followed by a render.
+    EXPECT_EQ(app.updates, 3);
+    EXPECT_EQ(script.waits, (std::vector<bool>{false, false, true, true, false, false}));
+    EXPECT_EQ(app.resumes, 1);
+    EXPECT_EQ(script.channels[5].state, plat::kPlaying);
+    int pauses = 0, resumes = 0;
+    for (const auto& a : script.audioLog) {
+        if (a.channel != 5) continue;
+        pauses += a.op == plat::HeadlessBackend::kPause;
+        resumes += a.op == plat::HeadlessBackend::kResume;
+    }
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(resumes, 1);
+}
+
 TEST_F(AppTest, NoUpdatesWhileFocusIsLostAndResumeAfterwards) {
     ASSERT_TRUE(plat::Create());
     backend.channels[3].state = plat::kPlaying;
@@ -142,6 +181,34 @@ TEST_F(AppTest, MillisecsCountsFromTheFirstReading) {
     bb_app_GetDate(date);
     EXPECT_EQ(date[0], 2026);
     EXPECT_EQ(date[6], 0);
+}
+
+TEST_F(AppTest, MillisecsCountsFromTheFrameworkStartNotFromCreation) {
+    // A window that takes 0.25 s to open: the creation hook already sees that time, so a seed taken
+    // from the clock there is not the same in every run.
+    struct SlowWindow : plat::HeadlessBackend {
+        bool OpenWindow(int w, int h, int flags, const char* t) override {
+            now += 0.25;
+            return HeadlessBackend::OpenWindow(w, h, flags, t);
+        }
+    } slow;
+    struct ClockApp : c_App {
+        int seen = -1;
+        int p_OnCreate() override {
+            seen = bb_app_Millisecs();
+            return 0;
+        }
+    } clockApp;
+    slow.now = 48.0;
+    plat::SetBackend(&slow);
+    plat::ResetForTests();
+    clockApp.m_new();
+    ASSERT_TRUE(plat::Create());
+    EXPECT_EQ(clockApp.seen, 250);
+    slow.now += 1.0;
+    EXPECT_EQ(bb_app_Millisecs(), 1250);
+    plat::ResetForTests();
+    plat::SetBackend(&backend);
 }
 
 TEST_F(AppTest, StateFileRoundTripsAsUtf8WithoutByteOrderMark) {

@@ -102,7 +102,9 @@ TEST_F(FlowTest, FlushGameClearsByExactFlagsAndAlwaysEndsTheEndSequence) {
         bb_kivo_part[7] = 1;
         bb_kivo_KIVO_EndofGame = 40;
         bb_kivo_KIVO_EndReason = 2;
+        bb_kivo_astar[STAR_DEPTH] = -1.0f;
         bb_kivo_FlushGame(c.grid, c.players, c.objects);
+        EXPECT_NE(bb_kivo_astar[STAR_DEPTH], -1.0f);   // the stars are scattered anew
         EXPECT_EQ(bb_kivo_grid[7] == 0.0f, c.gridCleared);
         EXPECT_EQ(bb_kivo_plr[50] == 0.0f, c.playersCleared);
         EXPECT_EQ(bb_kivo_obj[7] == 0.0f, c.objectsCleared);
