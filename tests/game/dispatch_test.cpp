@@ -3,6 +3,7 @@
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/asyncevent.h"
+#include "platform/input.h"
 #include "shell/kivo.h"
 
 class DispatchTest : public HeadlessTest {
@@ -65,6 +66,19 @@ TEST_F(DispatchTest, StartOfAGameThenPlay) {
     EXPECT_LT(bb_kivo_plr[PUZ_TIME_LEFT], left);
 }
 
+TEST_F(DispatchTest, AnOverlayOpenedByTheTitleMenuRunsInTheSameUpdate) {
+    FinishLoading();
+    Step();
+    bb_kivo_KIVO_MenuPos[MENU_MAIN_ROW] = 2;   // "Options"
+    bb_kivo_KIVO_MenuPos[MENU_OPT_SHOWN] = 0;
+    bb_kivo_kdis[0] = 0;
+    plat::OnKey(key::kEnter, true);
+    Step();
+    ASSERT_EQ(bb_kivo_KIVO_OptCred, 1);
+    // The options screen has already eased its shown scroll an eighth of the way to 128.
+    EXPECT_EQ(bb_kivo_KIVO_MenuPos[MENU_OPT_SHOWN], 16);
+}
+
 TEST_F(DispatchTest, AnOverlayFreezesPlayAndTheEndSequence) {
     FinishLoading();
     StartGame(1);
@@ -123,6 +137,7 @@ TEST_F(DispatchTest, ForcedSubmissionAndDeliveryEndTheUpdate) {
     plat::PostAsyncEvent(&source);
     Step();
     EXPECT_EQ(bb_kivo_KIVO_ForceSend, 0);
+    EXPECT_EQ(bb_kivo_KIVO_CanSend, 1);   // freed for the forced attempt (no name: nothing sent)
     EXPECT_EQ(source.delivered, 1);
     EXPECT_EQ(source.recordsAtDelivery, 0);   // after the commit of the update's records
 }
