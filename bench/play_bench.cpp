@@ -6,17 +6,15 @@
 // are counted.
 //
 // Usage: play_bench [updates]
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/alloc_count.h"
+#include "bench/bench_util.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/app.h"
@@ -26,37 +24,9 @@
 
 namespace {
 
-std::atomic<long> g_allocations{0};
 plat::HeadlessBackend g_backend;
-bool g_counting = false;
-
-double CpuSeconds(clockid_t clock) {
-    timespec ts;
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 constexpr int kSpace = 32, kSkip = 86;   // fire, skip (V)
-
-// The generator prints a line per puzzle; while timing, those go to /dev/null.
-class QuietStdout {
-public:
-    QuietStdout() {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~QuietStdout() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
 
 // One move of the bot per two updates: cursor onto the next move's generator cell (in the
 // sliding rule set onto a tile beside the hole, which fails the puzzle and plays its replay),
@@ -84,37 +54,14 @@ void Bot(int update) {
     if (plr[PUZ_TIME_LEFT] < 600) plr[PUZ_TIME_LEFT] = 600;
 }
 
-struct Stats {
-    double mean, median, p99, worst;
-};
-
-Stats Summarise(std::vector<double>& us) {
-    std::sort(us.begin(), us.end());
-    double total = 0.0;
-    for (double u : us) total += u;
-    const size_t n = us.size();
-    return {total / n, us[n / 2], us[std::min(n - 1, n * 99 / 100)], us.back()};
-}
-
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     const int updates = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
     plat::HeadlessBackend& backend = g_backend;
     backend.recordDrawing = false;
     backend.audioLog.reserve(4096);
-    plat::SetBackend(&backend);
-    plat::ResetForTests();
-    plat::SetDataDir(ZORB_DATA_DIR);
-    bbInit();
+    bench::StartOn(backend, ZORB_DATA_DIR);
     static c_MyGame game;
     game.m_new();
     if (!plat::Create()) {
@@ -136,7 +83,7 @@ int main(int argc, char** argv) {
     gameUs.reserve(updates);
     double fullSeconds = 0.0, fullRenderSeconds = 0.0;
     {
-        QuietStdout quiet;
+        bench::QuietStdout quiet;
         bb_kivo_Goto(11, 2);
         step(true);
         bb_kivo_KeyPadMouse = 0;
@@ -150,10 +97,10 @@ int main(int argc, char** argv) {
             bb_kivo_ResetDraw();
             bb_kivo_UpdateWorld();
             g_counting = true;
-            const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const double t0 = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
             game.p_Game();
             bb_kivo_Buffer();
-            const double t1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const double t1 = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
             g_counting = false;
             gameUs.push_back((t1 - t0) * 1e6);
             sprites += bb_kivo_Bufferup;
@@ -164,7 +111,7 @@ int main(int argc, char** argv) {
         solved = static_cast<long>(bb_kivo_plr[PUZ_SOLVED]);
 
         // 2. Whole headless updates (world update, play screen, pause button, commit), no renders.
-        const double f0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double f0 = bench::Seconds();
         for (int i = 0; i < updates; ++i) {
             Bot(i);
             g_counting = true;
@@ -173,18 +120,18 @@ int main(int argc, char** argv) {
             allocFull += g_allocations.exchange(0);
             g_allocations = 0;
         }
-        fullSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - f0;
+        fullSeconds = bench::Seconds() - f0;
 
         // 3. The same with a render of the headless backend after every update.
-        const double r0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double r0 = bench::Seconds();
         for (int i = 0; i < updates; ++i) {
             Bot(i);
             step(true);
         }
-        fullRenderSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - r0;
+        fullRenderSeconds = bench::Seconds() - r0;
     }
 
-    Stats s = Summarise(gameUs);
+    bench::Stats s = bench::Summarise(gameUs);
     std::printf("p_Game + bb_kivo_Buffer, CPU per update: mean %.2f us, median %.2f us, p99 %.2f us, worst %.2f us\n",
                 s.mean, s.median, s.p99, s.worst);
     std::printf("  records committed per update: %.0f; puzzles solved %ld\n", static_cast<double>(sprites) / updates,

@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/random.h"
@@ -16,26 +15,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-// The generator prints a line per puzzle; during the timed runs those go to /dev/null.
-class QuietStdout {
-public:
-    QuietStdout() {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~QuietStdout() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-    }
-
-private:
-    int saved_;
-};
 
 }  // namespace
 
@@ -53,7 +32,7 @@ int main() {
     };
     std::vector<Figures> figures;
     {
-        QuietStdout quiet;
+        bench::QuietStdout quiet;
         bb_random_Seed = 12345;
         for (int lev = 0; lev < RULE_COUNT; ++lev) {
             Figures f{0.0, 0.0, 0, 0};

@@ -3,31 +3,20 @@
 // 250 live particles of every motion type. Also counts heap allocations inside the timed work.
 //
 // Usage: world_bench [updates]
-#include <time.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "bench/alloc_count.h"
+#include "bench/bench_util.h"
 #include "platform/app.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "shell/kivo.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
-bool g_counting = false;
-
-double CpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 constexpr int kBlock = 40;  // updates between refills: no particle dies sooner
 constexpr float kTypes[] = {PARTICLE_RISING,  PARTICLE_FALLING,     PARTICLE_BOUNCING, PARTICLE_STILL,
@@ -52,28 +41,13 @@ void FillParticles(float* part) {
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 int main(int argc, char** argv) {
     int updates = argc > 1 ? std::max(kBlock, std::atoi(argv[1])) : 200000;
     updates -= updates % kBlock;
 
     plat::HeadlessBackend backend;
     backend.recordDrawing = false;
-    plat::SetBackend(&backend);
-    plat::ResetForTests();
-    plat::SetDataDir(ZORB_DATA_DIR);
-    bbInit();
+    bench::StartOn(backend, ZORB_DATA_DIR);
     bb_kivo_KIVO_Scale = 0.8f;  // a 640 x 480 window
     bb_kivo_KIVO_GameMode = 10;
     bb_kivo_KIVO_Set[SET_MUSIC_VOLUME] = 7;
@@ -101,7 +75,7 @@ int main(int argc, char** argv) {
         plat::OnMouseMove(320.0f + static_cast<float>(done % 200), 240.0f);
         g_allocations = 0;
         g_counting = true;
-        double t0 = CpuSeconds();
+        double t0 = bench::Seconds();
         for (int i = 0; i < kBlock; ++i) {
             bb_kivo_Sprtup = 0;
             bb_kivo_ResetDraw();
@@ -110,21 +84,21 @@ int main(int argc, char** argv) {
             bb_kivo_DoParticles();
             records += bb_kivo_Sprtup;
         }
-        double t = CpuSeconds() - t0;
+        double t = bench::Seconds() - t0;
         g_counting = false;
         allocations += g_allocations;
         total += t;
         perBlock.push_back(t / kBlock);
         plat::ClearHits();
     }
-    std::sort(perBlock.begin(), perBlock.end());
+    bench::Stats block = bench::Summarise(perBlock);
     int live = 0;
     for (int p = 0; p < kParticles; ++p) live += bb_kivo_part[p * PART_STRIDE + PART_TYPE] > 0.0f;
 
     std::printf("world step: bb_kivo_UpdateWorld + bb_kivo_DoStars (251 stars) + bb_kivo_DoParticles (250 live)\n");
     std::printf("updates timed        %d\n", updates);
     std::printf("CPU per update       mean %.2f us, median %.2f us, best block %.2f us\n", total / updates * 1e6,
-                perBlock[perBlock.size() / 2] * 1e6, perBlock.front() * 1e6);
+                block.median * 1e6, block.best * 1e6);
     std::printf("records per update   %.1f\n", static_cast<double>(records) / updates);
     std::printf("live particles left  %d of 250 at the end of the last block\n", live);
     std::printf("heap allocations     %ld in the timed updates\n", allocations);

@@ -1,95 +1,28 @@
 // replay_bench.cpp -- the render replay of a full display list (4999 records) on the real backend
 // in an 800 x 600 window: frames per second, main-thread CPU per frame, and GL draw calls per frame
 // against the texture changes of the list. Run under Xvfb: tests/e2e/with_xvfb.sh e2e_replay_bench
-#include <stb_image_write.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "bench/bench_util.h"
+#include "bench/render_scene.h"
 #include "platform/glfw/glfw_backend.h"
-#include "platform/random.h"
-#include "shell/kivo.h"
 
 namespace {
 
-constexpr int kSheetA = 1;    // game folder, 512 x 512 cut 32 x 32
-constexpr int kSheetB = 70;   // common folder, the same cut
-constexpr int kFont = 99;
-
-struct RenderApp : c_App {
-    int p_OnRender() override { return bb_kivo_RenderWorld(0); }
-};
-
-double Seconds(clockid_t clock) {
-    timespec t;
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-void WriteSheet(const std::string& path, int w, int h, int seed) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>((i * 31 + seed) & 255);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4);
-}
-
-float Rnd(float lo, float hi) { return bb_random_Rnd2(lo, hi); }
-
-// The same mix as bench/render_bench.cpp: image frames from two sheets in runs of ten, each with
-// its own rotation, scale, tint and alpha, with text, rectangles, lines, triangles and skew.
-// With `oneSheet`, the load of the reference measurements instead: 4999 frames of one sheet at
-// natural size, each with its own rotation, tint and alpha.
-void RecordFullList(bool oneSheet) {
-    if (oneSheet) {
-        bb_kivo_Sprtup = 0;
-        bb_kivo_ResetDraw();
-        for (int i = 0; bb_kivo_Sprtup <= kMaxRecordIndex; ++i) {
-            bb_kivo_SetCol(Rnd(128, 255), Rnd(128, 255), Rnd(128, 255), Rnd(0.5f, 1));
-            bb_kivo_SetRot(Rnd(0, 360));
-            bb_kivo_DrawImg(kSheetA, Rnd(0, 800), Rnd(0, 600), i & 255);
-        }
-        return;
-    }
-    static const String score("Score 123456");
-    bb_kivo_Sprtup = 0;
-    bb_kivo_ResetDraw();
-    for (int i = 0; bb_kivo_Sprtup <= kMaxRecordIndex; ++i) {
-        int kind = i % 100;
-        if (kind < 80) {
-            bb_kivo_SetCol(Rnd(128, 255), Rnd(128, 255), Rnd(128, 255), Rnd(0.5f, 1));
-            bb_kivo_SetSize(Rnd(0.5f, 2), SCALE_SAME);
-            bb_kivo_SetRot(Rnd(0, 360));
-            int slot = (i / 10) % 2 == 0 ? kSheetA : kSheetB;
-            bb_kivo_DrawImg(slot, Rnd(0, 800), Rnd(0, 600), i & 255);
-        } else if (kind == 80) {
-            bb_kivo_ResetDraw();
-            bb_kivo_SetSize(0.5f, SCALE_SAME);
-            bb_kivo_Text(Rnd(0, 600), Rnd(0, 600), score, 0, 1, 0, 0);
-        } else if (kind < 88) {
-            bb_kivo_Ink(kind % 10, 1);
-            bb_kivo_Rect(Rnd(0, 800), Rnd(0, 600), 40, 20, 1, 1);
-        } else if (kind < 93) {
-            bb_kivo_Line(Rnd(0, 800), Rnd(0, 600), Rnd(0, 800), Rnd(0, 600));
-        } else if (kind < 98) {
-            bb_kivo_Triangle(Rnd(0, 800), Rnd(0, 600), Rnd(0, 800), Rnd(0, 600), Rnd(0, 800), Rnd(0, 600));
-        } else if (kind == 98) {
-            bb_kivo_SetSkew(0.2f, 0.1f);
-        } else {
-            bb_kivo_ResetDraw();
-        }
-    }
-}
-
-
-// Commits the list, replays it for a few hundred frames and prints what it cost.
+// Records the list (with `oneSheet` the load of the reference measurements, else the mixed list
+// of the headless render benchmark), commits it, replays it for a few hundred frames and prints
+// what it cost.
 void Measure(plat::GlfwBackend& backend, bool oneSheet) {
-    RecordFullList(oneSheet);
+    if (oneSheet) {
+        scene::RecordOneSheetList();
+    } else {
+        scene::RecordFullList();
+    }
     bb_kivo_Buffer();
     plat::Render();   // clamps the list to the replay limit
 
@@ -111,15 +44,15 @@ void Measure(plat::GlfwBackend& backend, bool oneSheet) {
     std::vector<double> cpu;
     cpu.reserve(kFrames);
     int drawCalls = 0;
-    double wall0 = Seconds(CLOCK_MONOTONIC);
+    double wall0 = bench::Seconds(CLOCK_MONOTONIC);
     for (int i = 0; i < kFrames; ++i) {
-        double t0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        double t0 = bench::Seconds(CLOCK_THREAD_CPUTIME_ID);
         plat::Render();
-        cpu.push_back(Seconds(CLOCK_THREAD_CPUTIME_ID) - t0);
+        cpu.push_back(bench::Seconds(CLOCK_THREAD_CPUTIME_ID) - t0);
         drawCalls = std::max(drawCalls, backend.DrawCallsLastFrame());
     }
-    double wall = Seconds(CLOCK_MONOTONIC) - wall0;
-    std::sort(cpu.begin(), cpu.end());
+    double wall = bench::Seconds(CLOCK_MONOTONIC) - wall0;
+    bench::Stats frame = bench::Summarise(cpu);
 
     std::printf("replay_bench: %s, %dx%d window\n",
                 oneSheet ? "4999 frames of one sheet at natural size (the reference load)"
@@ -130,37 +63,27 @@ void Measure(plat::GlfwBackend& backend, bool oneSheet) {
     std::printf("  GL draw calls per frame        %d (at most one per texture, blend or skew change: %d)\n",
                 drawCalls, textureChanges + skews + 1);
     std::printf("  frames per second              %.1f\n", kFrames / wall);
-    std::printf("  main-thread CPU per frame      median %.2f ms, best %.2f ms\n", cpu[cpu.size() / 2] * 1e3,
-                cpu.front() * 1e3);
+    std::printf("  main-thread CPU per frame      median %.2f ms, best %.2f ms\n", frame.median * 1e3,
+                frame.best * 1e3);
 }
 
 }  // namespace
 
 int main() {
-    char templ[] = "/tmp/zorb-replay-bench-XXXXXX";
-    std::string dir = mkdtemp(templ);
-    mkdir((dir + "/541").c_str(), 0755);
-    mkdir((dir + "/common").c_str(), 0755);
-    WriteSheet(dir + "/541/sheet.png", 512, 512, 1);
-    WriteSheet(dir + "/common/sheet.png", 512, 512, 2);
-    WriteSheet(dir + "/common/font.png", 1024, 512, 3);
+    std::string dir = scene::MakeData("zorb-replay-bench", true);
 
     static plat::GlfwBackend backend;
     plat::SetBackend(&backend);
     plat::SetDataDir(dir);
     bbInit();
-    static RenderApp app;
+    static scene::RenderApp app;
     app.m_new();
     if (!plat::Create()) {
         std::fprintf(stderr, "replay_bench: no window (run under Xvfb)\n");
         return 1;
     }
     bb_app_SetDeviceWindow(800, 600, 6);
-    bb_kivo_KIVO_GameNum = 541;
-    bb_kivo_LoadImg(kSheetA, String("sheet"), 32, 32, 256);
-    bb_kivo_LoadImg(kSheetB, String("sheet"), 32, 32, 256);
-    bb_kivo_LoadFont(kFont, String("font"));
-    if (!bb_kivo_KIVO_Img[kSheetA] || !bb_kivo_KIVO_Img[kSheetB] || !bb_kivo_KIVO_Img[kFont]) {
+    if (!scene::LoadSheets()) {
         std::fprintf(stderr, "replay_bench: test sheets did not load\n");
         return 1;
     }
@@ -168,7 +91,6 @@ int main() {
     Measure(backend, false);
     Measure(backend, true);
 
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)std::system(cmd.c_str());
+    scene::RemoveData(dir);
     return 0;
 }
