@@ -72,6 +72,18 @@ protected:
         float scale;
         float firstX;
     };
+    // Where the text's first glyph lands when laid out centred on (x, y) at the given scale; the
+    // update's list is emptied again afterwards.
+    static float ReferenceX(float x, float y, const char* s, float scale) {
+        bb_kivo_Sprtup = 0;
+        bb_kivo_ResetDraw();
+        bb_kivo_SetSize(scale, scale);
+        bb_kivo_Text(x, y, s, 1, 1, 0, 0);
+        const float first = bb_kivo_Sprtup > 0 ? bb_kivo_KIVO_Draw[REC_ARG] : -1.0f;
+        bb_kivo_Sprtup = 0;
+        return first;
+    }
+
     std::vector<Line> Lines() const {
         std::vector<Line> out;
         for (int i = 0; i < bb_kivo_Sprtup; ++i) {
@@ -129,9 +141,9 @@ TEST_F(EndSequenceTest, TrianglesAndCaptionSlideInAndComeToRest) {
     EXPECT_FLOAT_EQ(lines[0].y, mid - 36);
     EXPECT_FLOAT_EQ(lines[1].y, mid + 36);
     EXPECT_FLOAT_EQ(lines[0].scale, 2.0f);
-    EXPECT_LT(lines[0].firstX, 0.35f * w);
-    EXPECT_LT(lines[1].firstX, 0.65f * w);
-    EXPECT_GT(lines[1].firstX, 0.5f * w);
+    // Centred on 35 % and 65 % of the width.
+    EXPECT_FLOAT_EQ(lines[0].firstX, ReferenceX(0.35f * w, mid - 36, "Game", 2.0f));
+    EXPECT_FLOAT_EQ(lines[1].firstX, ReferenceX(0.65f * w, mid + 36, "Over", 2.0f));
 }
 
 TEST_F(EndSequenceTest, CaptionByReason) {
@@ -163,11 +175,9 @@ TEST_F(EndSequenceTest, PortraitCaptionIsSmallerAndCloserToTheMiddle) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[0].scale, 1.5f);
     EXPECT_FLOAT_EQ(lines[0].y, 400 - 36);
-    // Centred on 40 % and 60 % of the width: the glyphs straddle those columns.
-    EXPECT_LT(lines[0].firstX, 240.0f);
-    EXPECT_GT(lines[0].firstX, 240.0f - 80.0f);
-    EXPECT_LT(lines[1].firstX, 360.0f);
-    EXPECT_GT(lines[1].firstX, 360.0f - 140.0f);
+    // Centred on 40 % and 60 % of the width.
+    EXPECT_FLOAT_EQ(lines[0].firstX, ReferenceX(240.0f, 400 - 36, "Level", 1.5f));
+    EXPECT_FLOAT_EQ(lines[1].firstX, ReferenceX(360.0f, 400 + 36, "Complete", 1.5f));
 }
 
 TEST_F(EndSequenceTest, EventsAlongTheTimeline) {

@@ -185,6 +185,29 @@ TEST_F(OptionsTest, RowsShowTheirLabelsIconsAndValues) {
     EXPECT_EQ(Line(static_cast<float>(RowY(kRowScreenshot) - 8)), "On");
     EXPECT_GT(FirstGlyphX(static_cast<float>(RowY(kRowScreenshot) - 8)), kValueX);
     EXPECT_EQ(Line(static_cast<float>(RowY(kRowInvertLeft) - 8)), "Standard");
+
+    // Bands in the palette colour of row mod 9 + 1: the focused "Back" bright red, "Music" dim green.
+    SetScroll(128);
+    Step();
+    const struct {
+        int row;
+        float r, g, b, alpha;
+    } bands[] = {{kRowBack, 255.0f, 31.875f, 31.875f, 0.75f}, {kRowMusic, 15.3f, 153.0f, 15.3f, 0.5f}};
+    for (const auto& want : bands) {
+        SCOPED_TRACE("band of row " + std::to_string(want.row));
+        const float* band = nullptr;
+        for (int i = 0; i < bb_kivo_Sprtup; ++i) {
+            const float* r = &bb_kivo_KIVO_Draw[REC_SIZE * i];
+            if (r[REC_OPCODE] == OP_RECT && r[REC_ARG] == kBandLeft && r[REC_ARG + 2] == 420.0f &&
+                r[REC_ARG + 1] == static_cast<float>(RowY(want.row) - 34))
+                band = r;
+        }
+        ASSERT_NE(band, nullptr);
+        EXPECT_NEAR(band[REC_RED], want.r, 1e-3);
+        EXPECT_NEAR(band[REC_GREEN], want.g, 1e-3);
+        EXPECT_NEAR(band[REC_BLUE], want.b, 1e-3);
+        EXPECT_FLOAT_EQ(band[REC_ALPHA], want.alpha);
+    }
 }
 
 TEST_F(OptionsTest, TileFieldDriftsAndBackgroundFollowsTheStyle) {

@@ -543,3 +543,49 @@ TEST_F(PauseToyTest, SteeringDriftAndPaddle) {
         EXPECT_NEAR(bb_kivo_paused[PAUSED_PADDLE], c.paddleAfter, 1e-4);
     }
 }
+
+TEST_F(PauseToyTest, BackdropRingsAndTitleFollowTheClock) {
+    SetMillisecs(1250);
+    PlaceBall(kCx, kCy, 0.0f, 0.0f);
+    Run();
+
+    // Three rings on the toy's centre, turning at real divisions of the clock.
+    std::vector<const float*> rings;
+    for (int i = 0; i < bb_kivo_Sprtup; ++i) {
+        const float* r = bb_kivo_KIVO_Draw + REC_SIZE * i;
+        if (r[REC_OPCODE] == OP_IMAGE && r[REC_SLOT] == 91) rings.push_back(r);
+    }
+    ASSERT_EQ(rings.size(), 3u);
+    const struct {
+        int frame;
+        float scale, rotation;
+    } want[] = {{1, 1.0f, 1250.0f / 48.0f}, {2, 1.5f, -1250.0f / 51.0f}, {1, 2.0f, 1250.0f / 62.0f}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(rings[i][REC_ARG + 2], want[i].frame);
+        EXPECT_FLOAT_EQ(rings[i][REC_ARG], kCx);
+        EXPECT_FLOAT_EQ(rings[i][REC_ARG + 1], kCy);
+        EXPECT_FLOAT_EQ(rings[i][REC_SCALE_X], want[i].scale);
+        EXPECT_NEAR(rings[i][REC_ROTATION], want[i].rotation, 1e-3);
+        EXPECT_FLOAT_EQ(rings[i][REC_ALPHA], 0.2f);
+    }
+
+    // The title swings by whole-number divisions of the clock (1250 div 40 = 31, 1250 div 30 = 41)
+    // and waves with phase 1250 * 0.25: the same glyphs as the text laid out there directly.
+    std::vector<std::pair<float, float>> title;
+    for (int i = 0; i < bb_kivo_Sprtup; ++i) {
+        const float* r = bb_kivo_KIVO_Draw + REC_SIZE * i;
+        if (r[REC_OPCODE] == OP_IMAGE && r[REC_SLOT] == kFontSlot && r[REC_SCALE_X] == 1.0f)
+            title.emplace_back(r[REC_ARG], r[REC_ARG + 1]);
+    }
+    bb_kivo_Sprtup = 0;
+    bb_kivo_ResetDraw();
+    const float x = kCx + static_cast<float>(64.0 * std::sin(31.0 * M_PI / 180.0));
+    const float y = kCy - static_cast<float>(32.0 * std::cos(41.0 * M_PI / 180.0));
+    bb_kivo_Text(x, y, "Paused", 1.0f, 1.0f, 312.5f, 16.0f);
+    ASSERT_EQ(title.size(), static_cast<size_t>(bb_kivo_Sprtup));
+    for (int i = 0; i < bb_kivo_Sprtup; ++i) {
+        EXPECT_NEAR(title[i].first, bb_kivo_KIVO_Draw[REC_SIZE * i + REC_ARG], 1e-3) << i;
+        EXPECT_NEAR(title[i].second, bb_kivo_KIVO_Draw[REC_SIZE * i + REC_ARG + 1], 1e-3) << i;
+    }
+}

@@ -70,6 +70,18 @@ protected:
         return out;
     }
 
+    // Where the first drawn glyph of s lands when laid out centred on (x, y) at the given scale;
+    // the update's list is emptied again afterwards.
+    static float ReferenceX(float x, float y, const char* s, float scale) {
+        bb_kivo_Sprtup = 0;
+        bb_kivo_ResetDraw();
+        bb_kivo_SetSize(scale, scale);
+        bb_kivo_Text(x, y, s, 1, 1, 0, 0);
+        const float first = bb_kivo_Sprtup > 0 ? bb_kivo_KIVO_Draw[REC_ARG] : -1.0f;
+        bb_kivo_Sprtup = 0;
+        return first;
+    }
+
     // The score display with the shown score already at c.
     std::vector<GlyphRun> ShowAt(int c) {
         bb_kivo_plr[PLR_SCORE] = static_cast<float>(c);
@@ -235,6 +247,9 @@ TEST_F(TitleBoardTest, LocalBoardRowsChartAndTheLastGamesWobble) {
         EXPECT_EQ(chart[k].frame, 0);
     }
 
+    // Digits right-aligned in a field of 8 characters, centred on x - 56.
+    EXPECT_FLOAT_EQ(runs[1].x, ReferenceX(kX - 56, 314 + 40, "     900", 0.5f));
+
     // Another game type highlighted: that board's rows stand still.
     bb_kivo_Sprtup = 0;
     bb_kivo_KIVO_MenuPos[MENU_TYPE_ROW] = 0;
@@ -271,6 +286,7 @@ TEST_F(TitleBoardTest, OnlineBoardIsMirroredAndItsLocalBestWobbles) {
     EXPECT_NEAR(runs[1].x, 6 + 24 * 0.45f, 0.01f);   // starts at x, after the leading space
     EXPECT_EQ(runs[2].text, "1200");
     EXPECT_FLOAT_EQ(runs[2].y, 314 + 30 + 16);
+    EXPECT_FLOAT_EQ(runs[2].x, ReferenceX(56, 314 + 30 + 16, "    1200", 0.45f));
     EXPECT_EQ(runs[3].text, "Me");   // 900 equals the local best: name and score wobble
     EXPECT_FLOAT_EQ(runs[3].y, 314 + 30 + 38 - 0.5f);
     EXPECT_NEAR(runs[3].x, 9 + 24 * 0.45f, 0.01f);

@@ -1,4 +1,6 @@
 // scramble_test.cpp -- the scramble table and the scrambling of payloads
+#include <algorithm>
+
 #include "fixture.h"
 #include "shell/kivo.h"
 
@@ -47,4 +49,19 @@ TEST_F(ScrambleTest, OutputStaysPrintableAndChangesOnlyWhereTheInputDoes) {
     blank[70] = u'x';
     String sb = bb_kivo_Scramble(String(blank)), sc = bb_kivo_Scramble(String(b));
     for (int i = 0; i < sa.Length(); ++i) EXPECT_EQ(sb[i] == sc[i], i != 70) << i;
+}
+
+TEST_F(ScrambleTest, RunningSumAddsEachEntryBeforeTheCharacterAndCyclesEverySixtyFourPlaces) {
+    // Worked by hand: table[0] = ('A' + 0 + 541) mod 92 = 54, table[1] = ('B' + 1 + 541) mod 92 = 56;
+    // "a" (65): sum 54, (65 + 54) mod 92 + 32 = ';'; "b" (66): sum 110 mod 92 = 18, 84 + 32 = 't'.
+    bb_kivo_SetGameNumber(541);
+    bb_kivo_SetKeyword("AB");
+    EXPECT_EQ(bb_kivo_Scramble("ab"), String(";t"));
+
+    // Only entry 0 set: the sum steps at positions 0, 64 and 128, not with the keyword's length.
+    std::fill(bb_kivo_KIVO_Scramble, bb_kivo_KIVO_Scramble + kScrambleSize, 0);
+    bb_kivo_KIVO_Scramble[0] = 1;
+    const String out = bb_kivo_Scramble(String(std::u16string(130, u' ')));
+    ASSERT_EQ(out.Length(), 130);
+    for (int i = 0; i < 130; ++i) EXPECT_EQ(out[i], 32 + 1 + i / 64) << i;
 }
