@@ -1,18 +1,13 @@
 // loading_test.cpp -- the staged loading screen, driven through the program's updates
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "../unit/files.h"
 #include "../unit/fixture.h"
 #include "game/mygame.h"
 #include "shell/kivo.h"
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 // What the stage table loads; sound 0: none.
 struct Row {

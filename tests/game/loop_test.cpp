@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/files.h"
 #include "../unit/fixture.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
@@ -29,10 +30,8 @@ int ScoreField(int i) {
 constexpr int kGamesPlayedField = 1 + SET_GAMES_PLAYED;
 
 std::vector<std::string> StateFields(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::vector<std::string> fields;
-    std::stringstream ss(text);
+    std::stringstream ss(ReadText(path));
     for (std::string field; std::getline(ss, field, '|');) fields.push_back(field);
     return fields;
 }

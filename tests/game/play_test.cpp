@@ -1,9 +1,9 @@
 // play_test.cpp -- the play screen, driven through the whole program's updates with scripted input
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "../unit/files.h"
 #include "../unit/fixture.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
@@ -11,29 +11,6 @@
 #include "shell/kivo.h"
 
 namespace {
-
-// A short mono PCM WAV file; its length tells the sounds apart.
-void WriteWav(const std::string& path, int frames) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    const int bytes = frames * 2;
-    auto u32 = [f](unsigned v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [f](unsigned short v) { std::fwrite(&v, 2, 1, f); };
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(bytes);
-    for (int i = 0; i < frames; ++i) u16(static_cast<unsigned short>((i % 40) * 500));
-    std::fclose(f);
-}
 
 constexpr int SFX_STEP = 10, SFX_SOLVED = 20, SFX_FAILED = 21;
 constexpr int IMG_CURSOR = 3;
@@ -48,13 +25,13 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        // A data folder of small sounds, so that every sound the screen plays shows in the log.
-        const std::string data = WorkDir() + "/data";
-        plat::SetDataDir(data);
+        // A data folder of small sounds (their lengths tell them apart), so that every sound the
+        // screen plays shows in the log.
+        const std::string data = ScratchData();
         game.m_new();
         ASSERT_TRUE(plat::Create());
         const std::string game = data + "/" + std::to_string(bb_kivo_KIVO_GameNum);
-        for (const std::string& dir : {data, game, game + "/sfx", data + "/common"}) mkdir(dir.c_str(), 0755);
+        MakeDirs({game, game + "/sfx", data + "/common"});
         for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21, 22}) {
             char name[32];
             std::snprintf(name, sizeof name, "/sfx/%03d.wav", n);

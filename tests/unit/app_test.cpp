@@ -1,7 +1,7 @@
 // app_test.cpp -- the framework's main loop, focus, exit, state file and data paths
-#include <fstream>
 #include <sys/stat.h>
 
+#include "files.h"
 #include "fixture.h"
 #include "platform/asyncevent.h"
 #include "platform/audio.h"
@@ -34,11 +34,6 @@ public:
         return 0;
     }
 };
-
-std::string ReadAll(const char* path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -215,17 +210,17 @@ TEST_F(AppTest, StateFileRoundTripsAsUtf8WithoutByteOrderMark) {
     EXPECT_EQ(bb_app_LoadState(), String(""));
     String text("KIVO_v2.0|Zo\xC3\xABy|\xE2\x82\xAC");
     bb_app_SaveState(text);
-    std::string bytes = ReadAll(plat::kStateFile);
+    std::string bytes = ReadText(plat::kStateFile);
     EXPECT_EQ(bytes, text.ToUtf8());
     EXPECT_EQ(bb_app_LoadState(), text);
 }
 
 TEST_F(AppTest, StateFileInUtf16WithByteOrderMarkIsRead) {
     const unsigned char le[] = {0xFF, 0xFE, 'K', 0, '|', 0, 0xAC, 0x20};
-    std::ofstream(plat::kStateFile, std::ios::binary).write(reinterpret_cast<const char*>(le), sizeof le);
+    WriteBytes(plat::kStateFile, le, sizeof le);
     EXPECT_EQ(bb_app_LoadState().Units(), std::u16string(u"K|\u20AC"));
     const unsigned char be[] = {0xFE, 0xFF, 0, 'K', 0x20, 0xAC, 0};   // odd trailing byte ignored
-    std::ofstream(plat::kStateFile, std::ios::binary).write(reinterpret_cast<const char*>(be), sizeof be);
+    WriteBytes(plat::kStateFile, be, sizeof be);
     EXPECT_EQ(bb_app_LoadState().Units(), std::u16string(u"K\u20AC"));
 }
 

@@ -1,38 +1,14 @@
 // endseq_test.cpp -- the end-of-game banner: its timeline, captions and events
-#include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "files.h"
 #include "fixture.h"
 #include "shell/kivo.h"
 
 namespace {
 
 constexpr int kFontSlot = 99;
-
-// A short mono PCM WAV file.
-void WriteWav(const std::string& path, int frames) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    const int bytes = frames * 2;
-    auto u32 = [f](unsigned v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [f](unsigned short v) { std::fwrite(&v, 2, 1, f); };
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(bytes);
-    for (int i = 0; i < frames; ++i) u16(static_cast<unsigned short>((i % 50) * 300));
-    std::fclose(f);
-}
 
 struct Tri {
     float x1, y1, x2, y2, x3, y3;
@@ -182,11 +158,8 @@ TEST_F(EndSequenceTest, PortraitCaptionIsSmallerAndCloserToTheMiddle) {
 
 TEST_F(EndSequenceTest, EventsAlongTheTimeline) {
     // A jingle in the data folder, so that its playing shows in the audio log.
-    const std::string data = WorkDir() + "/data";
-    mkdir(data.c_str(), 0755);
-    mkdir((data + "/common").c_str(), 0755);
+    const std::string data = ScratchData({"common"});
     WriteWav(data + "/common/096.wav", 200);
-    plat::SetDataDir(data);
     bb_kivo_LoadSFX(SFX_JINGLE, SFX_FILE_FROM_ID);
     ASSERT_NE(bb_kivo_KIVO_SFX[SFX_JINGLE], nullptr);
     const int jingle = bb_kivo_KIVO_SFX[SFX_JINGLE]->m_Sample;

@@ -2,9 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 #include "platform/app.h"
 #include "platform/headless/headless.h"
@@ -39,6 +42,16 @@ protected:
     // Sets the clock the framework reads, in milliseconds since start.
     void SetMillisecs(int ms) { backend.now = ms / 1000.0; }
     const std::string& WorkDir() const { return workDir_; }
+
+    // A data folder "data" in the working directory with the given subfolders (parents first),
+    // made the program's data folder; returns its path.
+    std::string ScratchData(std::initializer_list<const char*> folders = {}) {
+        const std::string data = workDir_ + "/data";
+        mkdir(data.c_str(), 0755);
+        for (const char* folder : folders) mkdir((data + "/" + folder).c_str(), 0755);
+        plat::SetDataDir(data);
+        return data;
+    }
 
 private:
     std::string workDir_;

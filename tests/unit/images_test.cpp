@@ -1,12 +1,8 @@
 // images_test.cpp -- image slots and their folders, the font sheet, image buttons, and files that
 // are missing, damaged or not what the slot asks for
-#include <stb_image_write.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "files.h"
 #include "fixture.h"
 #include "shell/kivo.h"
 #include "shell/world.h"
@@ -17,16 +13,6 @@ struct RenderApp : c_App {
     int p_OnRender() override { return bb_kivo_RenderWorld(0); }
 };
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 class ImagesTest : public HeadlessTest {
@@ -35,11 +21,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        data = WorkDir() + "/data";
-        mkdir(data.c_str(), 0755);
-        mkdir((data + "/541").c_str(), 0755);
-        mkdir((data + "/common").c_str(), 0755);
-        plat::SetDataDir(data);
+        data = ScratchData({"541", "common"});
         bb_kivo_KIVO_GameNum = 541;
         Png("541/pic", 64, 32);
         Png("common/pic", 32, 32);
@@ -50,7 +32,7 @@ protected:
     void Png(const std::string& name, int w, int h) {
         std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
         for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
-        ASSERT_TRUE(stbi_write_png((data + "/" + name + ".png").c_str(), w, h, 4, rgba.data(), w * 4));
+        WritePng(data + "/" + name + ".png", w, h, rgba);
     }
 
     static void Touch(float x, float y) {
@@ -88,14 +70,14 @@ TEST_F(ImagesTest, SlotsBelowSeventyLoadFromTheGameFolderTheOthersFromCommon) {
 }
 
 TEST_F(ImagesTest, FilesThatCannotServeTheSlotLeaveItEmptyAndTheGameRuns) {
-    std::vector<uint8_t> png = ReadAll(data + "/541/pic.png");
+    std::vector<uint8_t> png = ReadBytes(data + "/541/pic.png");
     ASSERT_GT(png.size(), 100u);
-    WriteAll(data + "/541/truncated.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2));
+    WriteBytes(data + "/541/truncated.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2));
     std::vector<uint8_t> corrupt = png;
     for (size_t i = 40; i < corrupt.size(); i += 3) corrupt[i] ^= 0x5A;
-    WriteAll(data + "/541/corrupt.png", corrupt);
-    WriteAll(data + "/541/empty.png", {});
-    WriteAll(data + "/541/text.png", {'h', 'e', 'l', 'l', 'o'});
+    WriteBytes(data + "/541/corrupt.png", corrupt);
+    WriteBytes(data + "/541/empty.png", {});
+    WriteBytes(data + "/541/text.png", {'h', 'e', 'l', 'l', 'o'});
     std::vector<uint8_t> rgba(32 * 32 * 4, 200);
     ASSERT_TRUE(stbi_write_bmp((data + "/541/shot.bmp").c_str(), 32, 32, 4, rgba.data()));
 

@@ -1,12 +1,11 @@
 // savestate_test.cpp -- the state text: layout, checksums, round trip, every fault, and the identity
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "files.h"
 #include "fixture.h"
 #include "shell/kivo.h"
 
@@ -19,15 +18,11 @@ constexpr int kToday = 20261212;           // the headless backend's date
 constexpr int kNowB = 133000000;           // its time of day, 13:30:00, as the identity's second half
 
 std::string ReadState() {
-    std::ifstream in(plat::kStateFile, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadText(plat::kStateFile);
 }
 
 void WriteState(const std::string& bytes) {
-    std::ofstream out(plat::kStateFile, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    WriteText(plat::kStateFile, bytes);
 }
 
 std::vector<std::string> SplitBars(const std::string& text) {

@@ -1,11 +1,9 @@
 // screen_test.cpp -- the virtual screen's scale rules, the clear and the replay of the committed list
 // as the platform calls it makes (window pixels, premultiplied colours)
-#include <stb_image_write.h>
-#include <sys/stat.h>
-
 #include <cmath>
 #include <vector>
 
+#include "files.h"
 #include "fixture.h"
 #include "shell/kivo.h"
 
@@ -57,12 +55,8 @@ protected:
 
     // A data folder with a 64 x 32 sheet of two 32 x 32 frames in the game's folder.
     void MakeSheet() {
-        std::string dir = WorkDir() + "/data";
-        mkdir(dir.c_str(), 0755);
-        mkdir((dir + "/541").c_str(), 0755);
-        std::vector<uint8_t> rgba(64 * 32 * 4, 255);
-        ASSERT_TRUE(stbi_write_png((dir + "/541/sheet.png").c_str(), 64, 32, 4, rgba.data(), 64 * 4));
-        plat::SetDataDir(dir);
+        std::string dir = ScratchData({"541"});
+        WritePng(dir + "/541/sheet.png", 64, 32, std::vector<uint8_t>(64 * 32 * 4, 255));
         bb_kivo_KIVO_GameNum = 541;
         bb_kivo_LoadImg(5, String("sheet"), 32, 32, 2);
         ASSERT_NE(bb_kivo_KIVO_Img[5], nullptr);

@@ -1,15 +1,13 @@
 // sound_test.cpp -- sound slots, channel rotation, pitch and volume, the tune state
 #include "shell/sound.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/random.h"
+#include "unit/files.h"
 #include "unit/fixture.h"
 
 namespace {
@@ -17,54 +15,18 @@ namespace {
 using Call = plat::HeadlessBackend::AudioCall;
 using Op = plat::HeadlessBackend::AudioOp;
 
-// A RIFF/WAVE file: 16-bit mono PCM at 8000 Hz with `frames` frames, or another format tag.
-std::vector<uint8_t> Wav(int frames, int format = 1) {
-    std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t v) {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    tag("RIFF");
-    u32(36 + 2 * frames);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(static_cast<uint16_t>(format));
-    u16(1);
-    u32(8000);
-    u32(16000);
-    u16(2);
-    u16(16);
-    tag("data");
-    u32(2 * frames);
-    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(i * 300));
-    return b;
-}
-
 class SoundTest : public HeadlessTest {
 protected:
     std::string data;
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        data = WorkDir() + "/data";
-        mkdir(data.c_str(), 0755);
-        mkdir((data + "/541").c_str(), 0755);
-        mkdir((data + "/541/sfx").c_str(), 0755);
-        mkdir((data + "/common").c_str(), 0755);
-        plat::SetDataDir(data);
+        data = ScratchData({"541", "541/sfx", "common"});
         bb_kivo_KIVO_GameNum = 541;
         bb_kivo_KIVO_Set[SET_SFX_VOLUME] = 7;
         bb_kivo_KIVO_Set[SET_MUSIC_VOLUME] = 7;
     }
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(data + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { WriteBytes(data + "/" + name, bytes); }
     // Gives slot 5 a loaded sound.
     void LoadOne() {
         Write("541/sfx/005.wav", Wav(100));
