@@ -1,32 +1,17 @@
 // dispatch_test.cpp -- which screen each update runs, by game mode and overlay
-#include "../unit/fixture.h"
+#include "../unit/driver.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/asyncevent.h"
 #include "platform/input.h"
 #include "shell/kivo.h"
 
-class DispatchTest : public HeadlessTest {
+class DispatchTest : public DriverTest {
 protected:
     c_MyGame game;
     void SetUp() override {
-        HeadlessTest::SetUp();
-        game.m_new();
-        ASSERT_TRUE(plat::Create());
-    }
-    void Step() {
-        backend.now += 1.0 / 60.0;
-        plat::Render();
-        plat::Update();
-    }
-    void FinishLoading() {
-        for (int i = 0; i < 200 && bb_kivo_KIVO_Loader != 0; ++i) Step();
-        ASSERT_EQ(bb_kivo_KIVO_Loader, 0);
-    }
-    void StartGame(int type) {
-        bb_kivo_Goto(11, type);
-        Step();
-        ASSERT_EQ(bb_kivo_KIVO_GameMode, 10);
+        DriverTest::SetUp();
+        ASSERT_TRUE(Create(game));
     }
 };
 

@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "../unit/files.h"
-#include "../unit/fixture.h"
+#include "../unit/driver.h"
 #include "game/mygame.h"
 #include "shell/kivo.h"
 
@@ -60,20 +59,13 @@ struct Glyphs {
 
 }  // namespace
 
-class LoadingTest : public HeadlessTest {
+class LoadingTest : public DriverTest {
 protected:
     c_MyGame game;
 
     void SetUp() override {
-        HeadlessTest::SetUp();
-        game.m_new();
-        ASSERT_TRUE(plat::Create());
-    }
-
-    void Step() {
-        backend.now += 1.0 / 60.0;
-        plat::Render();
-        plat::Update();
+        DriverTest::SetUp();
+        ASSERT_TRUE(Create(game));
     }
 
     // The records of the last update: committed, or left in the update's list when too few.

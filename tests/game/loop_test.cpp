@@ -3,14 +3,12 @@
 // and a fresh start of the program that reads it back and shows the score
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../unit/files.h"
-#include "../unit/fixture.h"
+#include "../unit/driver.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/input.h"
@@ -19,7 +17,6 @@
 
 namespace {
 
-constexpr float kPixelsPerUnit = 0.8f;  // the 640x480 window shows 800x600 virtual units
 constexpr int kHard = 3;
 constexpr int kHardScores = SCORE_BLOCK * kHard;
 
@@ -38,24 +35,21 @@ std::vector<std::string> StateFields(const std::string& path) {
 
 }  // namespace
 
-class LoopTest : public HeadlessTest, public ::testing::WithParamInterface<bool> {
+class LoopTest : public DriverTest, public ::testing::WithParamInterface<bool> {
 protected:
     std::vector<std::unique_ptr<c_MyGame>> games;  // every program started, kept to the end
 
     void SetUp() override {
-        HeadlessTest::SetUp();
-        if (!std::ifstream(std::string(ZORB_DATA_DIR) + "/common/bandwidth.png").good())
-            GTEST_SKIP() << "generated assets missing";
+        DriverTest::SetUp();
+        if (!HaveAsset("common/bandwidth.png")) GTEST_SKIP() << "generated assets missing";
         StartProgram();
     }
 
     // As the program entry does: a new game object, the window, then loading to its end.
     void StartProgram() {
         games.push_back(std::make_unique<c_MyGame>());
-        games.back()->m_new();
-        ASSERT_TRUE(plat::Create());
-        for (int i = 0; i < 100 && bb_kivo_KIVO_Loader != 0; ++i) Step();
-        ASSERT_EQ(bb_kivo_KIVO_Loader, 0);
+        ASSERT_TRUE(Create(*games.back()));
+        FinishLoading();
     }
     // The program ends and starts again in the same working directory.
     void RestartProgram() {
@@ -63,27 +57,6 @@ protected:
         plat::SetDataDir(ZORB_DATA_DIR);
         bbInit();
         StartProgram();
-    }
-
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend.now += 1.0 / 60.0;
-            plat::Render();
-            plat::Update();
-        }
-    }
-    void Press(int key) {
-        plat::OnKey(key, true);
-        Step();
-        plat::OnKey(key, false);
-        Step();
-    }
-    void Tap(float vx, float vy) {
-        plat::OnMouseMove(vx * kPixelsPerUnit, vy * kPixelsPerUnit);
-        plat::OnKey(key::kMouseLeft, true);
-        Step();
-        plat::OnKey(key::kMouseLeft, false);
-        Step();
     }
 
     // The cell (column + 3 * row) of the player's move m that undoes the generator's scramble.

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "../unit/fixture.h"
+#include "../unit/driver.h"
 #include "../unit/loopback_server.h"
 #include "game/mygame.h"
 #include "shell/kivo.h"
@@ -82,24 +82,17 @@ struct CountingGame : c_MyGame {
 
 }  // namespace
 
-class OnlineTest : public HeadlessTest {
+class OnlineTest : public DriverTest {
 protected:
     CountingGame game;
 
     void SetUp() override {
-        HeadlessTest::SetUp();
-        game.m_new();
-        ASSERT_TRUE(plat::Create());
+        DriverTest::SetUp();
+        ASSERT_TRUE(Create(game));
     }
     void TearDown() override {
         unsetenv("ZORB_SCORE_HOST");
-        HeadlessTest::TearDown();
-    }
-
-    void Step() {
-        backend.now += 1.0 / 60.0;
-        plat::Render();
-        plat::Update();
+        DriverTest::TearDown();
     }
     // Updates until the pending submission has completed (at most 5 s).
     void StepUntilAnswered() {

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../unit/files.h"
-#include "../unit/fixture.h"
+#include "../unit/driver.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/input.h"
@@ -18,18 +17,17 @@ constexpr int kSpace = 32, kKeyC = 67, kKeyV = 86;
 
 }  // namespace
 
-class PlayTest : public HeadlessTest {
+class PlayTest : public DriverTest {
 protected:
     c_MyGame game;
     std::vector<int> played;   // sound slots played by the last update
 
     void SetUp() override {
-        HeadlessTest::SetUp();
+        DriverTest::SetUp();
         // A data folder of small sounds (their lengths tell them apart), so that every sound the
         // screen plays shows in the log.
         const std::string data = ScratchData();
-        game.m_new();
-        ASSERT_TRUE(plat::Create());
+        ASSERT_TRUE(Create(game));
         const std::string game = data + "/" + std::to_string(bb_kivo_KIVO_GameNum);
         MakeDirs({game, game + "/sfx", data + "/common"});
         for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21, 22}) {
@@ -43,11 +41,10 @@ protected:
         ASSERT_NE(bb_kivo_KIVO_SFX[SFX_STEP], nullptr);
     }
 
-    void Step() {
+    // An update of the whole program, noting the sounds it plays.
+    void OneUpdate() override {
         const size_t before = backend.audioLog.size();
-        backend.now += 1.0 / 60.0;
-        plat::Render();
-        plat::Update();
+        DriverTest::OneUpdate();
         played.clear();
         for (size_t i = before; i < backend.audioLog.size(); ++i) {
             const auto& call = backend.audioLog[i];
@@ -71,12 +68,6 @@ protected:
 
     float& P(int entry) { return bb_kivo_plr[entry]; }
     int Move() { return static_cast<int>(P(PUZ_MOVE_NUM)); }
-
-    void StartGame(int type) {
-        bb_kivo_Goto(11, type);
-        Step();
-        ASSERT_EQ(bb_kivo_KIVO_GameMode, 10);
-    }
 
     // Steps until every tile has dropped or slid into place (a tile is hit where it is drawn);
     // returns the landing sounds heard.

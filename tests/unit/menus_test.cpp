@@ -1,12 +1,11 @@
 // menus_test.cpp -- the title menu's lists, selection rules and release latches, its triangles,
 // logo and icons, driven through the whole program on the headless backend
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "driver.h"
 #include "game/mygame.h"
 #include "platform/input.h"
 #include "shell/draw.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int kSfxMove = 98;
 constexpr int kSfxConfirm = 99;
-constexpr float kPixelsPerUnit = 0.8f;  // the 640x480 window shows 800x600 virtual units
 constexpr int kNoScreenMode = 99;       // a game mode that runs no screen: input only
 
 struct Record {
@@ -27,44 +25,17 @@ struct Record {
 
 }  // namespace
 
-class MenuTest : public HeadlessTest {
+class MenuTest : public DriverTest {
 protected:
     c_MyGame game;
 
     void SetUp() override {
-        HeadlessTest::SetUp();
-        if (!std::ifstream(std::string(ZORB_DATA_DIR) + "/common/bandwidth.png").good())
-            GTEST_SKIP() << "generated assets missing";
-        game.m_new();
-        ASSERT_TRUE(plat::Create());
-        for (int i = 0; i < 100 && bb_kivo_KIVO_Loader != 0; ++i) Step();
-        ASSERT_EQ(bb_kivo_KIVO_Loader, 0);
+        DriverTest::SetUp();
+        if (!HaveAsset("common/bandwidth.png")) GTEST_SKIP() << "generated assets missing";
+        ASSERT_TRUE(Create(game));
+        FinishLoading();
     }
 
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend.now += 1.0 / 60.0;
-            plat::Render();
-            plat::Update();
-        }
-    }
-    // Holds a key for one update and releases it in the next.
-    void Press(int key) {
-        plat::OnKey(key, true);
-        Step();
-        plat::OnKey(key, false);
-        Step();
-    }
-    void PointAt(float vx, float vy) { plat::OnMouseMove(vx * kPixelsPerUnit, vy * kPixelsPerUnit); }
-    void MouseDown(float vx, float vy) {
-        PointAt(vx, vy);
-        plat::OnKey(key::kMouseLeft, true);
-        Step();
-    }
-    void MouseUp() {
-        plat::OnKey(key::kMouseLeft, false);
-        Step();
-    }
     // The sound slot (98 or 99) played last since the log was cleared, or 0.
     int LastMenuSound() const {
         for (auto it = backend.audioLog.rbegin(); it != backend.audioLog.rend(); ++it) {

@@ -2,8 +2,6 @@
 // and editing keys, touch, finishing (saved, submitted), and what it draws
 #include "shell/nameentry.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -11,7 +9,7 @@
 
 #include "platform/input.h"
 #include "shell/kivo.h"
-#include "unit/fixture.h"
+#include "unit/driver.h"
 
 namespace {
 
@@ -28,13 +26,13 @@ int Code(char c) {
     return c - 32;
 }
 
-class NameEntryTest : public HeadlessTest {
+class NameEntryTest : public DriverTest {
 protected:
     int& cursor = bb_kivo_KIVO_MenuPos[MENU_OPT_SCROLL];
     int* name = bb_kivo_KIVO_Username;
 
     void SetUp() override {
-        HeadlessTest::SetUp();
+        DriverTest::SetUp();
         bb_kivo_KIVO_GameNum = 541;
         bb_kivo_LoadSFX(SFX_FOCUS, SFX_FILE_FROM_ID);
         bb_kivo_LoadSFX(SFX_CHOOSE, SFX_FILE_FROM_ID);
@@ -45,6 +43,7 @@ protected:
         bb_kivo_KIVO_ImgW[90] = 128.0f;
         bb_kivo_SetDefaults();
         bb_kivo_KIVO_Scale = 1.0f;  // window pixels are virtual units
+        pixelsPerUnit = 1.0f;
         bb_kivo_NewUser();          // an identity, so that a saved name reads back
         SetName("Name");
         bb_kivo_KIVO_OptCred = kOverlayName;
@@ -62,45 +61,11 @@ protected:
     }
 
     // One update as the game runs it while name entry is open.
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend.now += 1.0 / 60.0;
-            bb_kivo_Sprtup = 0;
-            bb_kivo_ResetDraw();
-            bb_kivo_UpdateWorld();
+    void OneUpdate() override {
+        backend.now += kUpdateSeconds;
+        ScreenUpdate([] {
             if (bb_kivo_KIVO_OptCred == kOverlayName) bb_kivo_EnterName(0);
-            plat::ClearHits();
-        }
-    }
-    void Press(int key) {
-        plat::OnKey(key, true);
-        Step();
-        plat::OnKey(key, false);
-        Step();
-    }
-    void MouseDown(float x, float y) {
-        plat::OnMouseMove(x, y);
-        plat::OnKey(key::kMouseLeft, true);
-        Step();
-    }
-    void MouseUp() {
-        plat::OnKey(key::kMouseLeft, false);
-        Step();
-    }
-
-    std::vector<int> TakeSounds() {
-        std::vector<int> out;
-        for (const auto& c : backend.audioLog) {
-            if (c.op != plat::HeadlessBackend::kPlay) continue;
-            for (int slot : {SFX_FOCUS, SFX_CHOOSE})
-                if (bb_kivo_KIVO_SFX[slot]->m_Sample == c.sample) out.push_back(slot);
-        }
-        backend.audioLog.clear();
-        return out;
-    }
-    bool Saved() const {
-        struct stat st;
-        return stat((WorkDir() + "/.wexorastate").c_str(), &st) == 0;
+        });
     }
 };
 

@@ -2,20 +2,16 @@
 // the rows' texts, closing and saving
 #include "shell/options.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/mygame.h"
 #include "platform/input.h"
 #include "shell/kivo.h"
-#include "unit/fixture.h"
+#include "unit/driver.h"
 
 namespace {
 
@@ -31,10 +27,10 @@ constexpr int kRowBack = 0, kRowFullscreen = 1, kRowSfx = 2, kRowMusic = 3, kRow
 constexpr float kBandLeft = 190.0f;
 constexpr float kValueX = 472.0f;
 
-class OptionsTest : public HeadlessTest {
+class OptionsTest : public DriverTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
+        DriverTest::SetUp();
         bb_kivo_KIVO_GameNum = 541;
         bb_kivo_LoadSFX(SFX_FOCUS, SFX_FILE_FROM_ID);
         bb_kivo_LoadSFX(SFX_CHOOSE, SFX_FILE_FROM_ID);
@@ -44,6 +40,7 @@ protected:
         for (int s = 1; s < 100; ++s) bb_kivo_KIVO_ImgD[s] = 128;
         bb_kivo_SetDefaults();
         bb_kivo_KIVO_Scale = 1.0f;  // window pixels are virtual units
+        pixelsPerUnit = 1.0f;
         bb_kivo_KIVO_OptCred = kOverlayOptions;
         SetScroll(128);
         Step();  // the pointer is seen up once, as in a running program
@@ -58,50 +55,11 @@ protected:
     static int RowY(int row) { return bb_kivo_KIVO_MenuPos[MENU_OPT_SHOWN] + kOptionRowPitch * row; }
 
     // One update as the game runs it while the options screen is open.
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend.now += 1.0 / 60.0;
-            bb_kivo_Sprtup = 0;
-            bb_kivo_ResetDraw();
-            bb_kivo_UpdateWorld();
+    void OneUpdate() override {
+        backend.now += kUpdateSeconds;
+        ScreenUpdate([] {
             if (bb_kivo_KIVO_OptCred == kOverlayOptions) bb_kivo_Options(0);
-            plat::ClearHits();
-        }
-    }
-    void Press(int key) {
-        plat::OnKey(key, true);
-        Step();
-        plat::OnKey(key, false);
-        Step();
-    }
-    void MouseDown(float x, float y) {
-        plat::OnMouseMove(x, y);
-        plat::OnKey(key::kMouseLeft, true);
-        Step();
-    }
-    void MouseUp() {
-        plat::OnKey(key::kMouseLeft, false);
-        Step();
-    }
-
-    // Screen sounds played since the log was last cleared, in order (98 or 99).
-    std::vector<int> Sounds() const {
-        std::vector<int> out;
-        for (const auto& c : backend.audioLog) {
-            if (c.op != plat::HeadlessBackend::kPlay) continue;
-            for (int slot : {SFX_FOCUS, SFX_CHOOSE})
-                if (bb_kivo_KIVO_SFX[slot]->m_Sample == c.sample) out.push_back(slot);
-        }
-        return out;
-    }
-    std::vector<int> TakeSounds() {
-        std::vector<int> s = Sounds();
-        backend.audioLog.clear();
-        return s;
-    }
-    bool Saved() const {
-        struct stat st;
-        return stat((WorkDir() + "/.wexorastate").c_str(), &st) == 0;
+        });
     }
 
     // Glyphs drawn centred on one line (within 1 unit of y), left to right, as text; spaces are
@@ -508,37 +466,21 @@ TEST_F(OptionsTest, ConsoleModeOffersOverscanWithCornerBrackets) {
 }
 
 // The whole program: the title menu opens each overlay, and leaving it returns to the menu.
-class TitleOverlayTest : public HeadlessTest {
+class TitleOverlayTest : public DriverTest {
 protected:
     c_MyGame game;
 
     void SetUp() override {
-        HeadlessTest::SetUp();
-        if (!std::ifstream(std::string(ZORB_DATA_DIR) + "/common/options.png").good())
-            GTEST_SKIP() << "generated assets missing";
+        DriverTest::SetUp();
+        if (!HaveAsset("common/options.png")) GTEST_SKIP() << "generated assets missing";
         setenv("ZORB_SCORE_HOST", "127.0.0.1:1", 1);  // the forced submission finds no server
-        game.m_new();
-        ASSERT_TRUE(plat::Create());
-        for (int i = 0; i < 100 && bb_kivo_KIVO_Loader != 0; ++i) Step();
-        ASSERT_EQ(bb_kivo_KIVO_Loader, 0);
+        ASSERT_TRUE(Create(game));
+        FinishLoading();
         Step(10);
     }
     void TearDown() override {
         unsetenv("ZORB_SCORE_HOST");
-        HeadlessTest::TearDown();
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend.now += 1.0 / 60.0;
-            plat::Render();
-            plat::Update();
-        }
-    }
-    void Press(int key) {
-        plat::OnKey(key, true);
-        Step();
-        plat::OnKey(key, false);
-        Step();
+        DriverTest::TearDown();
     }
     static bool CommittedTiles() {
         for (int k = 0; k < bb_kivo_Bufferup; ++k) {
@@ -547,10 +489,6 @@ protected:
                 return true;
         }
         return false;
-    }
-    bool Saved() const {
-        struct stat st;
-        return stat((WorkDir() + "/.wexorastate").c_str(), &st) == 0;
     }
 };
 
