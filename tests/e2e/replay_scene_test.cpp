@@ -2,8 +2,6 @@
 // of image frames (upright, scaled and turned), bitmap-font text, rectangles with alpha, a
 // triangle, a line and a skewed part, recorded in virtual units and read back as pixels
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,8 @@
 #include "platform/app.h"
 #include "platform/glfw/glfw_backend.h"
 #include "shell/kivo.h"
+#include "tests/e2e/pixels.h"
+#include "tests/unit/files.h"
 
 namespace {
 
@@ -22,36 +22,13 @@ struct RenderApp : c_App {
     int p_OnRender() override { return bb_kivo_RenderWorld(0); }
 };
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb Pixel(int x, int y) {
-    uint8_t p[4] = {};
-    EXPECT_TRUE(g_backend->ReadPixels(x, y, 1, 1, p));
-    return Rgb{p[0], p[1], p[2]};
-}
-
-#define EXPECT_PIXEL(x, y, R, G, B)                                                                    \
-    do {                                                                                               \
-        Rgb got_ = Pixel(x, y);                                                                        \
-        EXPECT_TRUE(std::abs(got_.r - (R)) <= 3 && std::abs(got_.g - (G)) <= 3 && std::abs(got_.b - (B)) <= 3) \
-            << "pixel (" << (x) << ", " << (y) << ") is " << got_.r << "," << got_.g << "," << got_.b          \
-            << ", expected " << (R) << "," << (G) << "," << (B);                                       \
-    } while (0)
-
-void WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-    ASSERT_TRUE(stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4));
-}
-
 // A data folder with the game's sheet (two 32 x 32 frames: frame 0 red left half and green right
 // half, frame 1 white) and a font sheet whose every glyph is a white 16 x 16 square in the middle
 // of its 64 x 64 cell.
 std::string MakeData() {
     char templ[] = "/tmp/zorb-replay-XXXXXX";
     std::string dir = mkdtemp(templ);
-    mkdir((dir + "/541").c_str(), 0755);
-    mkdir((dir + "/common").c_str(), 0755);
+    MakeDirs({dir + "/541", dir + "/common"});
     std::vector<uint8_t> sheet(64 * 32 * 4, 255);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {

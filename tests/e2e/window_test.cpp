@@ -20,6 +20,7 @@
 #include "platform/glfw/glfw_backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "tests/e2e/pixels.h"
 
 namespace {
 
@@ -41,10 +42,6 @@ public:
     }
 };
 SceneApp* g_app = nullptr;
-
-struct Rgb {
-    int r, g, b;
-};
 
 std::string Shell(const std::string& command) {
     std::string out;
@@ -92,21 +89,6 @@ void RenderScene(const std::function<void()>& draw) {
     plat::Render();
     g_app->draw = nullptr;
 }
-
-Rgb Pixel(int x, int y) {
-    uint8_t p[4] = {};
-    EXPECT_TRUE(g_backend->ReadPixels(x, y, 1, 1, p));
-    return Rgb{p[0], p[1], p[2]};
-}
-
-#define EXPECT_PIXEL(x, y, R, G, B)                                                          \
-    do {                                                                                     \
-        Rgb got_ = Pixel(x, y);                                                              \
-        EXPECT_TRUE(std::abs(got_.r - (R)) <= 3 && std::abs(got_.g - (G)) <= 3 &&            \
-                    std::abs(got_.b - (B)) <= 3)                                             \
-            << "pixel (" << (x) << ", " << (y) << ") is " << got_.r << "," << got_.g << ","  \
-            << got_.b << ", expected " << (R) << "," << (G) << "," << (B);                    \
-    } while (0)
 
 // A 64x32 test image of two 32x32 frames, written as PNG and loaded like the game's images.
 c_Image* LoadTestImage() {
