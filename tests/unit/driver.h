@@ -47,6 +47,14 @@ protected:
         Step();
         ASSERT_EQ(bb_kivo_KIVO_GameMode, kPlaying);
     }
+    // The game's number and its two screen sounds (focus, choose) loaded from the build's generated
+    // data; false when they are missing.
+    static bool LoadScreenSounds() {
+        bb_kivo_KIVO_GameNum = 541;
+        bb_kivo_LoadSFX(SFX_FOCUS, SFX_FILE_FROM_ID);
+        bb_kivo_LoadSFX(SFX_CHOOSE, SFX_FILE_FROM_ID);
+        return bb_kivo_KIVO_SFX[SFX_FOCUS] != nullptr && bb_kivo_KIVO_SFX[SFX_CHOOSE] != nullptr;
+    }
     // Whether the build's generated data folder holds the file (tests that need it skip without).
     static bool HaveAsset(const std::string& name) { return FileExists(std::string(ZORB_DATA_DIR) + "/" + name); }
 

@@ -4,6 +4,7 @@
 
 #include "files.h"
 #include "fixture.h"
+#include "records.h"
 #include "shell/kivo.h"
 
 namespace {
@@ -48,18 +49,6 @@ protected:
         float scale;
         float firstX;
     };
-    // Where the text's first glyph lands when laid out centred on (x, y) at the given scale; the
-    // update's list is emptied again afterwards.
-    static float ReferenceX(float x, float y, const char* s, float scale) {
-        bb_kivo_Sprtup = 0;
-        bb_kivo_ResetDraw();
-        bb_kivo_SetSize(scale, scale);
-        bb_kivo_Text(x, y, s, 1, 1, 0, 0);
-        const float first = bb_kivo_Sprtup > 0 ? bb_kivo_KIVO_Draw[REC_ARG] : -1.0f;
-        bb_kivo_Sprtup = 0;
-        return first;
-    }
-
     std::vector<Line> Lines() const {
         std::vector<Line> out;
         for (int i = 0; i < bb_kivo_Sprtup; ++i) {

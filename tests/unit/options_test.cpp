@@ -31,11 +31,7 @@ class OptionsTest : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
-        bb_kivo_KIVO_GameNum = 541;
-        bb_kivo_LoadSFX(SFX_FOCUS, SFX_FILE_FROM_ID);
-        bb_kivo_LoadSFX(SFX_CHOOSE, SFX_FILE_FROM_ID);
-        if (bb_kivo_KIVO_SFX[SFX_FOCUS] == nullptr || bb_kivo_KIVO_SFX[SFX_CHOOSE] == nullptr)
-            GTEST_SKIP() << "generated sounds missing";
+        if (!LoadScreenSounds()) GTEST_SKIP() << "generated sounds missing";
         bb_kivo_LoadFont(kFontSlot, "no-such-font");  // records glyphs without a picture
         for (int s = 1; s < 100; ++s) bb_kivo_KIVO_ImgD[s] = 128;
         bb_kivo_SetDefaults();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "records.h"
 #include "shell/kivo.h"
 
 namespace {
@@ -68,18 +69,6 @@ protected:
                            r[REC_GREEN], r[REC_BLUE], r[REC_ROTATION], r[REC_SCALE_X]});
         }
         return out;
-    }
-
-    // Where the first drawn glyph of s lands when laid out centred on (x, y) at the given scale;
-    // the update's list is emptied again afterwards.
-    static float ReferenceX(float x, float y, const char* s, float scale) {
-        bb_kivo_Sprtup = 0;
-        bb_kivo_ResetDraw();
-        bb_kivo_SetSize(scale, scale);
-        bb_kivo_Text(x, y, s, 1, 1, 0, 0);
-        const float first = bb_kivo_Sprtup > 0 ? bb_kivo_KIVO_Draw[REC_ARG] : -1.0f;
-        bb_kivo_Sprtup = 0;
-        return first;
     }
 
     // The score display with the shown score already at c.
