@@ -10,13 +10,13 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "platform/app.h"
 #include "platform/glfw/glfw_backend.h"
 #include "platform/graphics.h"
@@ -27,10 +27,7 @@ constexpr int kSprites = 4999;
 constexpr int kAtlas = 512, kCell = 32;
 constexpr int kWidth = 800, kHeight = 600;
 
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return bench::Seconds(CLOCK_MONOTONIC); }
 
 struct Sprite {
     float x, y, rotation, scale, r, g, b, alpha;

@@ -6,8 +6,8 @@
 //                                              without it, the time is counted from main)
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
+#include "bench/bench_util.h"
 #include "game/mygame.h"
 #include "platform/app.h"
 #include "platform/glfw/glfw_backend.h"
@@ -18,11 +18,7 @@ namespace {
 constexpr double kWarmUp = 1.0;       // seconds after the first frame before counting starts
 constexpr int kSeconds = 10;          // seconds counted
 
-double RealNow() {
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
+double RealNow() { return bench::Seconds(CLOCK_REALTIME); }
 
 // Counts what the framework asks of the backend: joypad 0 is polled exactly once per update.
 class TimedBackend : public plat::GlfwBackend {
