@@ -22,7 +22,8 @@ check() {   # check DESCRIPTION COMMAND...
     fi
 }
 
-# start_program [COMMAND...]: the program (run through COMMAND, e.g. env or stdbuf, when given)
+# start_program [COMMAND...]: the program (run through COMMAND, e.g. env, when given; the program
+# flushes each line it prints, and a preloading wrapper would not run under the sanitizers)
 # with no audio device, standard output in out.txt and standard error in err.txt; waits for its
 # window "Zorb 4k" and leaves its id in $wid, or ends the script when none appears.
 start_program() {

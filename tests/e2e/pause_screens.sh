@@ -14,7 +14,7 @@ mkdir -p "$artifacts"
 
 brightness() { echo "$1" | awk -F, '{ print $1 + $2 + $3 }'; }
 
-start_program stdbuf -oL
+start_program
 xdotool windowfocus --sync "$wid" 2>/dev/null
 sleep 3   # loading and the title's slide-in
 
