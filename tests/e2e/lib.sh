@@ -22,10 +22,10 @@ check() {   # check DESCRIPTION COMMAND...
     fi
 }
 
-# start_program [COMMAND...]: the program (run through COMMAND, e.g. env, when given; the program
-# flushes each line it prints, and a preloading wrapper would not run under the sanitizers)
-# with no audio device, standard output in out.txt and standard error in err.txt; waits for its
-# window "Zorb 4k" and leaves its id in $wid, or ends the script when none appears.
+# start_program [COMMAND...]: the program (run through COMMAND, e.g. env, when given) with no
+# audio device, standard output in out.txt and standard error in err.txt; waits for its window
+# "Zorb 4k" and leaves its id in $wid, or ends the script when none appears. The program flushes
+# every line it prints, so no line-buffering wrapper is needed (preloading ones break sanitizers).
 start_program() {
     ALSOFT_DRIVERS=none "$@" "$program" >out.txt 2>err.txt &
     pid=$!
