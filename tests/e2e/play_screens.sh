@@ -15,7 +15,9 @@ start_program
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # Loading takes about a second: picture it repeatedly and keep the last picture that still shows
-# the loading backdrop (a tan corner), the one with the most of the logo in place.
+# the loading backdrop (a tan corner) with the assembling logo over the middle, the one with the
+# most of the logo in place. (The update that ends loading already draws the title menu over the
+# backdrop, without the logo: that picture is not the loading screen.)
 backdrop="180,160,120"
 for i in $(seq -w 1 30); do
     shot "load_$i.png"
@@ -23,7 +25,7 @@ for i in $(seq -w 1 30); do
 done
 loading=
 for f in load_*.png; do
-    near "$(pixel "$f" 4 4)" "$backdrop" 12 && loading=$f
+    near "$(pixel "$f" 4 4)" "$backdrop" 12 && ! near "$(pixel "$f" 320 240)" "$backdrop" 12 && loading=$f
 done
 if [ -n "$loading" ]; then
     cp "$loading" "$artifacts/loading.png"
