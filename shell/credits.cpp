@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/app.h"
 #include "shell/controls.h"
@@ -50,13 +49,6 @@ const String& ToolchainAddress() {
     return s;
 }
 
-// Decimal digits of v into out; returns their count.
-int Digits(char16_t* out, int v) {
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%d", v);
-    for (int i = 0; i < n; ++i) out[i] = static_cast<char16_t>(buf[i]);
-    return n;
-}
 
 void Background(int mode) {
     const double t = bb_app_Millisecs() * 0.015625;
@@ -161,11 +153,11 @@ void Corner(float w) {
     bb_kivo_SetSize(0.5f, 0.5f);
     char16_t text[48];
     std::copy(kPlays, kPlays + kPlaysLength, text);
-    int n = kPlaysLength + Digits(text + kPlaysLength, bb_kivo_KIVO_Set[SET_GAMES_PLAYED]);
+    int n = kPlaysLength + kivo::IntUnits(text + kPlaysLength, bb_kivo_KIVO_Set[SET_GAMES_PLAYED]);
     kivo::TextUnits(w - 4.0f, 4.0f, text, n, 2.0f, 0.0f, 0.0f, 0.0f);
-    n = Digits(text, bb_kivo_RealW);
+    n = kivo::IntUnits(text, bb_kivo_RealW);
     text[n++] = u':';
-    n += Digits(text + n, bb_kivo_RealH);
+    n += kivo::IntUnits(text + n, bb_kivo_RealH);
     kivo::TextUnits(w - 4.0f, 26.0f, text, n, 2.0f, 0.0f, 0.0f, 0.0f);
 }
 

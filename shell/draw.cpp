@@ -54,22 +54,6 @@ inline float* NewRecord(int opcode) {
     return rec;
 }
 
-// Appends the decimal text of v to buf at n (v >= 0 expected; negatives get a sign).
-int AppendInt(char16_t* buf, int n, int v) {
-    char16_t digits[12];
-    int d = 0;
-    long long u = v;
-    if (u < 0) {
-        buf[n++] = u'-';
-        u = -u;
-    }
-    do {
-        digits[d++] = static_cast<char16_t>(u'0' + u % 10);
-        u /= 10;
-    } while (u > 0);
-    while (d > 0) buf[n++] = digits[--d];
-    return n;
-}
 
 int AppendAscii(char16_t* buf, int n, const char* s) {
     while (*s) buf[n++] = static_cast<char16_t>(*s++);
@@ -214,11 +198,11 @@ int bb_kivo_Buffer() {
         // Built in a local buffer: the overlay runs every update and must not allocate.
         char16_t text[96];
         int n = AppendAscii(text, 0, "Update ");
-        n = AppendInt(text, n, static_cast<int>(bb_kivo_KIVO_Data[DATA_UPDATES_PER_SECOND]));
+        n += kivo::IntUnits(text + n, static_cast<int>(bb_kivo_KIVO_Data[DATA_UPDATES_PER_SECOND]));
         n = AppendAscii(text, n, " - Render ");
-        n = AppendInt(text, n, static_cast<int>(bb_kivo_KIVO_Data[DATA_RENDERS_PER_SECOND]));
+        n += kivo::IntUnits(text + n, static_cast<int>(bb_kivo_KIVO_Data[DATA_RENDERS_PER_SECOND]));
         n = AppendAscii(text, n, " (");
-        n = AppendInt(text, n, static_cast<int>(bb_kivo_KIVO_Data[DATA_RECORDS_REPLAYED]));
+        n += kivo::IntUnits(text + n, static_cast<int>(bb_kivo_KIVO_Data[DATA_RECORDS_REPLAYED]));
         n = AppendAscii(text, n, " sprites)");
         kivo::TextUnits(16.0f, static_cast<float>(bb_kivo_jscrh - 32), text, n, 0.0f, 0.0f, 0.0f, 0.0f);
     }

@@ -48,24 +48,6 @@ void SetStyleScale(float scale) {
     bb_kivo_KIVO_DrawStyle[STYLE_SCALE_Y] = scale;
 }
 
-// Decimal text of v into buf (at least kDecimalUnits long); gives its length. Pop-ups run every
-// update, so their numbers are written without building a String.
-constexpr int kDecimalUnits = 12;
-int DecimalUnits(char16_t* buf, int v) {
-    char16_t rev[kDecimalUnits];
-    int d = 0, n = 0;
-    long long u = v;
-    if (u < 0) {
-        buf[n++] = u'-';
-        u = -u;
-    }
-    do {
-        rev[d++] = static_cast<char16_t>(u'0' + u % 10);
-        u /= 10;
-    } while (u > 0);
-    while (d > 0) buf[n++] = rev[--d];
-    return n;
-}
 
 float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
@@ -211,8 +193,8 @@ int bb_kivo_DoParticles() {
 
         if (r[PART_TYPE] == PARTICLE_NUMBER) {
             if (bb_kivo_KIVO_Font != 0) {
-                char16_t digits[kDecimalUnits];
-                int n = DecimalUnits(digits, static_cast<int>(r[PART_VALUE]));
+                char16_t digits[kivo::kIntUnits];
+                int n = kivo::IntUnits(digits, static_cast<int>(r[PART_VALUE]));
                 kivo::TextUnits(sx, sy, digits, n, 1.0f, 1.0f, 0.0f, 0.0f);
             }
         } else {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/app.h"
 #include "platform/random.h"
@@ -78,13 +77,6 @@ void ResumeMusic() {
 
 inline bool Held(int slot) { return bb_kivo_PlayKey(slot, PLAYER_ALL) != 0.0f; }
 
-// Decimal digits of v into out; returns their count.
-int Digits(char16_t* out, int v) {
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%d", v);
-    for (int i = 0; i < n; ++i) out[i] = static_cast<char16_t>(buf[i]);
-    return n;
-}
 
 // The integer part of a float as an int, safe for any value the toy can hold.
 int WholePart(float v) {
@@ -214,9 +206,9 @@ void Rally() {
     bb_kivo_ResetDraw();
     bb_kivo_SetSize(0.5f, 0.5f);
     char16_t text[32];
-    int n = Digits(text, WholePart(bb_kivo_paused[PAUSED_RALLY]));
+    int n = kivo::IntUnits(text, WholePart(bb_kivo_paused[PAUSED_RALLY]));
     text[n++] = u':';
-    n += Digits(text + n, WholePart(bb_kivo_paused[PAUSED_BEST]));
+    n += kivo::IntUnits(text + n, WholePart(bb_kivo_paused[PAUSED_BEST]));
     kivo::TextUnits(static_cast<float>(bb_kivo_jscrw - 8), static_cast<float>(bb_kivo_jscrh - 8), text, n, 2.0f,
                     2.0f, 0.0f, 0.0f);
 }

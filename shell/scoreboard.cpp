@@ -2,7 +2,6 @@
 #include "shell/scoreboard.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/app.h"
 #include "shell/draw.h"
@@ -14,14 +13,6 @@ namespace {
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 constexpr int kRows = 5;
 
-// Numbers are laid out from a local buffer: boards and the score display draw every update and
-// must not build a String for each.
-int FormatNumber(char16_t* out, int value) {
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%d", value);
-    for (int i = 0; i < n; ++i) out[i] = static_cast<char16_t>(buf[i]);
-    return n;
-}
 
 // The decimal text of a number behind twelve spaces, cut to its last 8 characters: drawn centred,
 // the digits stand right-aligned in an 8-character field (more than 8 digits show the last 8).
@@ -29,7 +20,7 @@ constexpr int kPaddedWidth = 8;
 
 void PaddedNumber(float x, float y, int value) {
     char16_t digits[16];
-    const int n = FormatNumber(digits, value);
+    const int n = kivo::IntUnits(digits, value);
     char16_t out[kPaddedWidth];
     for (int i = 0; i < kPaddedWidth; ++i) {
         const int from = n - kPaddedWidth + i;
@@ -40,7 +31,7 @@ void PaddedNumber(float x, float y, int value) {
 
 void PlainNumber(float x, float y, int value) {
     char16_t digits[16];
-    const int n = FormatNumber(digits, value);
+    const int n = kivo::IntUnits(digits, value);
     kivo::TextUnits(x, y, digits, n, 1, 1, 0, 0);
 }
 

@@ -186,3 +186,21 @@ String bb_kivo_rstr(const String& s, int n, const String& pad) {
     t += s;
     return t.Slice(-std::min(n, t.Length()));
 }
+
+namespace kivo {
+int IntUnits(char16_t* out, int v) {
+    char16_t reversed[kIntUnits];
+    int d = 0, n = 0;
+    long long u = v;   // wide, so that the most negative int negates safely
+    if (u < 0) {
+        out[n++] = u'-';
+        u = -u;
+    }
+    do {
+        reversed[d++] = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    while (d > 0) out[n++] = reversed[--d];
+    return n;
+}
+}  // namespace kivo

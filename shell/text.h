@@ -20,4 +20,8 @@ namespace kivo {
 // bb_kivo_Text over `length` UTF-16 code units, for callers that build their text in a local
 // buffer instead of a String (nothing is allocated).
 int TextUnits(float x, float y, const char16_t* s, int length, float ax, float ay, float phase, float amp);
+// Writes the decimal text of v ("-" before a negative value) to out, which has room for at least
+// kIntUnits code units, and returns how many it wrote: numbers drawn every update need no String.
+constexpr int kIntUnits = 11;
+int IntUnits(char16_t* out, int v);
 }  // namespace kivo
