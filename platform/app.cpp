@@ -1,6 +1,7 @@
 // app.cpp -- application lifecycle, the main loop, timing, window, state file and data paths
 #include "platform/app.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,6 +63,16 @@ static void RestartUpdateClock() { g_nextUpdate = g_backend->Seconds(); }
 
 static void RefreshDeviceSize() { g_backend->WindowSize(&g_width, &g_height); }
 
+// Without its data folder the program still runs, showing only coloured shapes, and every
+// loader fails quietly; so one line at start-up names the folder that was looked for.
+static void ReportMissingDataDir() {
+    struct stat st;
+    if (stat(DataDir().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    std::fprintf(stderr, "zorb4k: no data folder at %s: running without pictures, font and sounds\n",
+                 DataDir().c_str());
+    std::fflush(stderr);
+}
+
 bool Create() {
     // The framework starts here: bb_app_Millisecs counts from before the window is made, so a
     // clock seed taken in p_OnCreate carries the time the window took and differs from run to run.
@@ -75,6 +86,7 @@ bool Create() {
     g_focused = g_backend->HasFocus();
     g_hadFocus = g_focused;
     g_suspended = false;
+    ReportMissingDataDir();
     if (g_app) g_app->p_OnCreate();
     RestartUpdateClock();
     return true;
