@@ -229,6 +229,30 @@ TEST_F(AssetsTest, FontInkFitsTheAdvanceTable) {
     for (int f = 112; f <= 124; ++f) EXPECT_FALSE(FrameInk(img, 64, 64, f).Empty()) << "keyboard frame " << f;
 }
 
+// The credits draw the maker's icon (frame 10) and the toolchain's icon (frame 9) at full size,
+// with lines of half-size text centred 48 units above and below them: the icons' art, faint
+// shadows included, and the tallest glyphs of the font leave a gap between them.
+TEST_F(AssetsTest, CreditsIconsLeaveRoomForTheLinesBesideThem) {
+    Rgba font, icons;
+    ASSERT_TRUE(font.Load("common/bandwidth.png"));
+    ASSERT_TRUE(icons.Load("common/icons.png"));
+    const float kLineOffset = 48.0f, kTextScale = 0.5f, kGap = 2.0f;
+    // How far the glyphs reach above and below the middle of their 64-pixel cells.
+    int above = 0, below = 0;
+    for (int code = 33; code <= 126; ++code) {
+        Ink g = FrameInk(font, 64, 64, code - 32);
+        above = std::max(above, 32 - g.y0);
+        below = std::max(below, g.y1 + 1 - 32);
+    }
+    for (int f : {9, 10}) {
+        SCOPED_TRACE(f);
+        Ink art = FrameInk(icons, 128, 128, f, 16);
+        ASSERT_FALSE(art.Empty());
+        EXPECT_LE(64 - art.y0 + kTextScale * below, kLineOffset - kGap);   // the line above
+        EXPECT_LE(art.y1 + 1 - 64 + kTextScale * above, kLineOffset - kGap);   // the line below
+    }
+}
+
 // Effects: 44100 Hz, audible, peaks below full scale, and they start and end at silence.
 TEST_F(AssetsTest, SoundsNeitherClipNorClick) {
     for (const char* s : kSounds) {

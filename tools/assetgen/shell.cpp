@@ -91,15 +91,20 @@ void LifeIcon(Canvas& c) {
         WithAlpha(kWhite, 0.75f), 3.0f);
 }
 
+// The credits draw the maker's and the toolchain's icons at full size with a line of half-size
+// text 48 units above or below their centres; their art keeps to the middle 64x64 of the frame
+// so that those lines stay clear of it.
+constexpr float kCreditsArt = 30.0f;  // reach of the art from the centre, rim and shadow included
+
 // The credits' toolchain icon: a code badge.
 void CodeIcon(Context& ctx, Canvas& c) {
-    auto badge = [](float x, float y) { return SdBox(x, y, kIc, kIc, 48.0f, 40.0f, 16.0f); };
-    OutlinedShape(c, badge, Hex(0x5B47C8), 4.0f, 3.0f);
+    auto badge = [](float x, float y) { return SdBox(x, y, kIc, kIc, 26.0f, 21.0f, 9.0f); };
+    OutlinedShape(c, badge, Hex(0x5B47C8), 2.5f, 2.0f);
     Box all{0.0f, 0.0f, 128.0f, 128.0f};
     Fill(
-        c, all, [&](float x, float y) { return badge(x, y) + 4.0f; },
-        [](float, float y) { return Mix(Hex(0x7A66E8), Hex(0x4634A8), Clamp01((y - 24.0f) / 80.0f)); });
-    DrawLabel(ctx, c, "</>", kIc, kIc, 46.0f, kWhite, 3.0f);
+        c, all, [&](float x, float y) { return badge(x, y) + 2.5f; },
+        [](float, float y) { return Mix(Hex(0x7A66E8), Hex(0x4634A8), Clamp01((y - 43.0f) / 42.0f)); });
+    DrawLabel(ctx, c, "</>", kIc, kIc, 25.0f, kWhite, 2.0f);
 }
 
 void Gear(Canvas& c, int layer) {
@@ -160,7 +165,7 @@ void MakeIcons(Context& ctx) {
                 CodeIcon(ctx, c);
                 break;
             case 10:
-                DrawEmblem(ctx, c, kIc, kIc, 60.0f);
+                DrawEmblem(ctx, c, kIc, kIc, kCreditsArt);
                 break;
             case 11:
                 BackIcon(c);
