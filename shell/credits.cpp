@@ -34,10 +34,10 @@ constexpr float kTile = 64.0f;
 inline bool Held(int slot) { return bb_kivo_PlayKey(slot, PLAYER_ALL) != 0.0f; }
 inline float Clamp01(double v) { return static_cast<float>(std::max(0.0, std::min(1.0, v))); }
 
-// Fixed lines about the game's maker (top left) and its toolchain (bottom right). The maker's
-// icon is drawn over the third line's place, so that line stays empty.
+// Fixed lines about the game's maker (top left, over the shell's emblem) and its toolchain
+// (bottom right, around its icon).
 const String& MakerLine(int i) {
-    static const String lines[] = {"Made by", "the Zorb 4k team", ""};
+    static const String lines[] = {"Made by", "the Zorb 4k team", "on the KIVO shell"};
     return lines[i];
 }
 const String& ToolchainCaption() {

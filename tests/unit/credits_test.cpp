@@ -270,15 +270,13 @@ TEST_F(CreditsTest, CornerLinesAndFixedLines) {
     Run();
     std::vector<std::string> texts;
     for (const Line& l : Lines(0.5f)) texts.push_back(l.text + "@" + std::to_string(static_cast<int>(l.y)));
-    // Maker lines centred on y 24 and 52 (the third, under the icon, is empty), the toolchain
-    // lines, then the corner lines 11 units below their tops (spaces draw nothing).
-    ASSERT_EQ(texts.size(), 6u);
-    EXPECT_EQ(texts[4], "Plays:7@15");
-    EXPECT_EQ(texts[5], "640:480@37");
-    EXPECT_EQ(texts[0].substr(texts[0].find('@')), "@24");
-    EXPECT_EQ(texts[1].substr(texts[1].find('@')), "@52");
-    EXPECT_EQ(texts[2].substr(texts[2].find('@')), "@472");
-    EXPECT_EQ(texts[3].substr(texts[3].find('@')), "@568");
+    // Three maker lines centred on y 24, 52 and 80, the toolchain lines, then the corner lines
+    // 11 units below their tops (spaces draw nothing).
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[5], "Plays:7@15");
+    EXPECT_EQ(texts[6], "640:480@37");
+    const char* const places[] = {"@24", "@52", "@80", "@472", "@568"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(texts[i].substr(texts[i].find('@')), places[i]) << texts[i];
     // The maker's icon top left, the toolchain's bottom right.
     const auto icons = Images(90);
     ASSERT_EQ(icons.size(), 2u);
