@@ -248,8 +248,8 @@ TEST_F(AssetsTest, CreditsIconsLeaveRoomForTheLinesBesideThem) {
         SCOPED_TRACE(f);
         Ink art = FrameInk(icons, 128, 128, f, 16);
         ASSERT_FALSE(art.Empty());
-        EXPECT_LE(64 - art.y0 + kTextScale * below, kLineOffset - kGap);   // the line above
-        EXPECT_LE(art.y1 + 1 - 64 + kTextScale * above, kLineOffset - kGap);   // the line below
+        EXPECT_LE(64 - art.y0 + kTextScale * below, kLineOffset - kGap);      // the line above
+        EXPECT_LE(art.y1 + 1 - 64 + kTextScale * above, kLineOffset - kGap);  // the line below
     }
 }
 
