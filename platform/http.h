@@ -35,9 +35,15 @@ public:
 // connection or any step has failed, the listener's p_OnHttpRequestComplete is called exactly once,
 // on the main thread inside bb_asyncevent_UpdateAsyncEvents. There is no time-out.
 //
+// The answer is in once the server closes the connection, or earlier once the body that a
+// Content-Length header announces has arrived, so that a server keeping the connection open still
+// completes the request; the body is then exactly the announced length. A Content-Length that is
+// not plain digits, or several that disagree, are not trusted: that answer runs to the close as
+// one without.
+//
 // A response may hold at most kMaxResponseBytes (status line, headers and body together); a larger
-// one is cut off there and counts as a failed transfer. A failed request completes with the empty
-// response text and status 0.
+// one, or one whose Content-Length announces more, counts as a failed transfer. A failed request
+// completes with the empty response text and status 0.
 //
 // The object belongs to the framework: the caller hands it back with plat::DropHttpRequest when it
 // no longer refers to it, and it is freed once it has also completed and been delivered (never while
