@@ -63,11 +63,14 @@ std::vector<String> LeadingFields(const String& text, int count) {
 
 }  // namespace
 
-// Submits identity, name and the best score of each game type, when a name was entered and no
-// earlier submission waits for its answer. All callers pass mode 0.
+// Submits identity, name and the best score of each game type, when a name was entered, no
+// earlier submission waits for its answer and the framework has room for another request (while
+// the most it runs at once wait on a server that never answers, nothing is sent, as for a
+// submission still unanswered). All callers pass mode 0.
 int c_MyGame::p_SendScores(int mode) {
     if (bb_kivo_KIVO_AllowName == 0 || bb_kivo_KIVO_CanSend != 1) return 0;
     if (bb_kivo_MyName() == String(kNoName)) return 0;
+    if (!plat::HttpRequestMayStart()) return 0;
     bb_kivo_KIVO_CanSend = 0;
 
     c_StringStack payload;

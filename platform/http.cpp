@@ -23,6 +23,8 @@ constexpr size_t kReceiveChunk = 16384;
 // Every request not yet freed, so that a reset can detach them all. Main thread only; a plain
 // pointer so that the list outlives static destruction while detached workers finish.
 c_HttpRequest* g_live = nullptr;
+// Requests started and not yet delivered. Main thread only.
+int g_running = 0;
 
 // A byte that may stand as it is in a request line or a header value.
 bool Visible(unsigned char c) { return c > 0x20 && c < 0x7F; }
@@ -212,9 +214,11 @@ c_HttpRequest* c_HttpRequest::m_new2(const String& method, const String& url,
 int c_HttpRequest::p_Send() {
     if (stage_ != Stage::kPrepared) return 0;
     stage_ = Stage::kRunning;
-    if (valid_) {
+    if (valid_ && plat::HttpRequestMayStart()) {
         try {
             std::thread(&c_HttpRequest::Work, this).detach();
+            counted_ = true;
+            ++g_running;
             return 0;
         } catch (const std::system_error&) {
             // No thread to be had: the request fails like any other step.
@@ -329,6 +333,10 @@ void c_HttpRequest::Finish(bool ok) {
 }
 
 void c_HttpRequest::p_UpdateAsyncEvents() {
+    if (counted_) {
+        counted_ = false;
+        --g_running;
+    }
     stage_ = Stage::kDelivering;
     if (listener_) listener_->p_OnHttpRequestComplete(this);
     stage_ = Stage::kDelivered;
@@ -349,10 +357,14 @@ void ResetHttpRequests() {
     for (c_HttpRequest* r = g_live; r;) {
         c_HttpRequest* next = r->nextLive_;
         r->listener_ = nullptr;
+        r->counted_ = false;
         DropHttpRequest(r);
         r = next;
     }
+    g_running = 0;
 }
+
+bool HttpRequestMayStart() { return g_running < kMaxRunningHttpRequests; }
 
 String ScoreHost() {
     const char* env = std::getenv("ZORB_SCORE_HOST");

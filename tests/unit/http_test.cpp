@@ -248,6 +248,38 @@ TEST_F(HttpTest, AnUntrustedLengthIsReadToTheClose) {
     }
 }
 
+TEST_F(HttpTest, AtMostFourRunAtOnceAndAFifthFailsUnsent) {
+    testnet::LoopbackServer server;
+    server.hold = true;
+    Serve(server, "HTTP/1.0 200 OK\r\n\r\nlate");
+    const String url("http://" + server.Host() + "/");
+    c_HttpRequest* running[plat::kMaxRunningHttpRequests];
+    for (c_HttpRequest*& r : running) {
+        EXPECT_TRUE(plat::HttpRequestMayStart());
+        r = (new c_HttpRequest())->m_new2(String("GET"), url, &listener);
+        r->p_Send();
+    }
+    EXPECT_FALSE(plat::HttpRequestMayStart());
+    c_HttpRequest* fifth = (new c_HttpRequest())->m_new2(String("GET"), url, &listener);
+    fifth->p_Send();
+    WaitFor(1);
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.last, fifth);
+    EXPECT_EQ(listener.text, "");
+    plat::DropHttpRequest(fifth);
+    EXPECT_FALSE(plat::HttpRequestMayStart());
+
+    for (int i = 0; i < 500 && server.Requests().size() < 4u; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.Release();
+    WaitFor(5);
+    EXPECT_EQ(listener.calls, 5);
+    EXPECT_EQ(listener.text, "late");
+    EXPECT_TRUE(plat::HttpRequestMayStart());
+    EXPECT_EQ(server.Connections(), 4);
+    for (c_HttpRequest* r : running) plat::DropHttpRequest(r);
+}
+
 TEST_F(HttpTest, ADroppedRequestStillCompletesThenGoes) {
     testnet::LoopbackServer server;
     server.hold = true;

@@ -34,6 +34,44 @@ inline int ClosedPort() {
     return port;
 }
 
+// A socket listening on an ephemeral port of 127.0.0.1 with the given backlog; *port gets the port
+// (0 when listening failed).
+inline int ListenOnLoopback(int backlog, int* port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    *port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, backlog) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        *port = ntohs(a.sin_port);
+    return fd;
+}
+
+// A server that never says a word: it listens on an ephemeral port of 127.0.0.1 and never accepts,
+// so connections complete in the kernel's backlog and wait for an answer for good. Closing it (or
+// its end) resets them, which ends every request still waiting.
+class SilentServer {
+public:
+    SilentServer() { fd_ = ListenOnLoopback(64, &port_); }
+    ~SilentServer() { Close(); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // Listens on an ephemeral port of 127.0.0.1 only. Each connection is served on its own thread: the
 // request is read up to its empty line, recorded, and answered with reply(request) (nothing when
 // that is empty); then the connection closes. While `hold` is set, answers wait for Release().
@@ -47,18 +85,7 @@ public:
     bool keepOpen = false;
     size_t piece = 0;
 
-    LoopbackServer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 16) == 0 &&
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
-    }
+    LoopbackServer() { listen_ = ListenOnLoopback(16, &port_); }
 
     ~LoopbackServer() {
         stop_ = true;
