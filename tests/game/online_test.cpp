@@ -407,3 +407,47 @@ TEST_F(OnlineTest, AServerThatNeverAnswersHoldsAtMostFourRequests) {
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(bb_kivo_KIVO_OnName[SCORE_BLOCK + 1], String("N11"));
 }
+
+TEST_F(OnlineTest, AServerNameIsShownCutToTwentyFourCharactersWithBlanksForControls) {
+    if (!HaveAsset("common/bandwidth.png")) GTEST_SKIP() << "no generated font";
+    FinishLoading();
+    // Easy's first name: line breaks, a tab, DEL and a letter beyond ASCII, then far too long.
+    const std::string name = "Ab\r\ncd\t\x7F\xC3\xA9" + std::string(40, 'z');
+    const std::string shown = "Ab  cd   " + std::string(15, 'z');
+    std::string answer = "OnlineScores{h{" + name + "{500";
+    for (int i = 4; i <= 66; ++i) answer += "{";
+    testnet::LoopbackServer server;
+    Use(server, Http(answer));
+    SetName("Player");
+    bb_kivo_KIVO_ForceSend = 1;
+    Step();
+    StepUntilAnswered();
+    EXPECT_EQ(bb_kivo_KIVO_OnName[SCORE_BLOCK].ToUtf8(), shown);
+
+    // The score display of an Easy game names the online score to beat.
+    StartGame(1);
+    Step(2);
+    const int cx = bb_kivo_jscrw / 2;
+    auto nameGlyphs = [cx](const float* list, int n) {
+        std::vector<std::vector<float>> out;   // frame, x, y of each glyph left of the middle
+        for (int i = 0; i < n; ++i) {
+            const float* r = list + REC_SIZE * i;
+            if (r[REC_OPCODE] != OP_IMAGE || r[REC_SLOT] != bb_kivo_KIVO_Font || r[REC_ARG] >= cx ||
+                r[REC_RED] != 255 || r[REC_GREEN] != 180 || r[REC_BLUE] != 100)
+                continue;
+            out.push_back({r[REC_ARG + 2], r[REC_ARG], r[REC_ARG + 1]});
+        }
+        return out;
+    };
+    const auto drawn = bb_kivo_Sprtup > 0 ? nameGlyphs(bb_kivo_KIVO_Draw, bb_kivo_Sprtup)
+                                          : nameGlyphs(bb_kivo_KIVO_Buffer, bb_kivo_Bufferup);
+    // The same text drawn on its own at the display's place and style.
+    bb_kivo_Sprtup = 0;
+    bb_kivo_ResetDraw();
+    bb_kivo_SetSize(0.35f, 0.35f);
+    bb_kivo_SetCol(255, 180, 100, 0.75f);
+    bb_kivo_Text(static_cast<float>(cx - 128), 8, String(shown), 1, 1, 0, 0);
+    const auto expected = nameGlyphs(bb_kivo_KIVO_Draw, bb_kivo_Sprtup);
+    ASSERT_EQ(expected.size(), 19u);   // the four letters and fifteen z, blanks undrawn
+    EXPECT_EQ(drawn, expected);
+}
