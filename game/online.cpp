@@ -1,6 +1,8 @@
 // online.cpp -- the score exchange: the best scores submitted to the score server, and its answer
 // taken into the online board
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/mygame.h"
@@ -24,6 +26,12 @@ constexpr int kAnswerRowStride = 4;
 constexpr int kAnswerName = 2;
 constexpr int kAnswerScore = 3;
 constexpr int kBoardRows = 5;   // the online top five
+
+// An online name is cut to this many characters, and each character outside the plain printable
+// codes becomes a blank: a name from the server is drawn every update and must neither cost more
+// than a name can hold nor run across the screen. Names made by name entry stay inside this.
+constexpr int kNameLength = 24;
+constexpr char16_t kFirstPlain = 32, kLastPlain = 126;
 
 // Game types whose score block lies wholly inside the score tables: any larger count set in
 // bb_kivo_KIVO_Levels is cut to this.
@@ -61,13 +69,24 @@ std::vector<String> LeadingFields(const String& text, int count) {
     return out;
 }
 
+// A name of the answer as the boards show it.
+String OnlineName(const String& field) {
+    std::u16string units = field.Slice(0, kNameLength).Units();
+    for (char16_t& c : units)
+        if (c < kFirstPlain || c > kLastPlain) c = u' ';
+    return String(std::move(units));
+}
+
 }  // namespace
 
-// Submits identity, name and the best score of each game type, when a name was entered and no
-// earlier submission waits for its answer. All callers pass mode 0.
+// Submits identity, name and the best score of each game type, when a name was entered, no
+// earlier submission waits for its answer and the framework has room for another request (while
+// the most it runs at once wait on a server that never answers, nothing is sent, as for a
+// submission still unanswered). All callers pass mode 0.
 int c_MyGame::p_SendScores(int mode) {
     if (bb_kivo_KIVO_AllowName == 0 || bb_kivo_KIVO_CanSend != 1) return 0;
     if (bb_kivo_MyName() == String(kNoName)) return 0;
+    if (!plat::HttpRequestMayStart()) return 0;
     bb_kivo_KIVO_CanSend = 0;
 
     c_StringStack payload;
@@ -116,10 +135,11 @@ int c_MyGame::p_OnHttpRequestComplete(c_HttpRequest* request) {
     return 0;
 }
 
-// Takes the names and scores of the online top five of each game type from the answer. An answer
-// whose first field is not exactly the tag switches the online board off and changes no entry. An
-// answer cut short fills what it holds; an entry whose field is missing is cleared (score 0, no
-// name), so the board never mixes a new answer with an old one.
+// Takes the names and scores of the online top five of each game type from the answer, each name
+// cut to 24 characters with a blank for every character outside codes 32..126. An answer whose
+// first field is not exactly the tag switches the online board off and changes no entry. An answer
+// cut short fills what it holds; an entry whose field is missing is cleared (score 0, no name), so
+// the board never mixes a new answer with an old one.
 int c_MyGame::p_ManageOnline(const String& text) {
     bb_kivo_KIVO_CanSend = 1;
     bb_kivo_KIVO_OnlineBoard = 1;
@@ -136,7 +156,7 @@ int c_MyGame::p_ManageOnline(const String& text) {
             const int name = b + kAnswerName + kAnswerRowStride * e;
             const int score = b + kAnswerScore + kAnswerRowStride * e;
             bb_kivo_KIVO_OnScore[SCORE_BLOCK * g + e] = score < n ? f[score].ToInt() : 0;
-            bb_kivo_KIVO_OnName[SCORE_BLOCK * g + e] = name < n ? f[name] : String();
+            bb_kivo_KIVO_OnName[SCORE_BLOCK * g + e] = name < n ? OnlineName(f[name]) : String();
         }
     }
     return 0;

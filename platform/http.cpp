@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -22,6 +23,8 @@ constexpr size_t kReceiveChunk = 16384;
 // Every request not yet freed, so that a reset can detach them all. Main thread only; a plain
 // pointer so that the list outlives static destruction while detached workers finish.
 c_HttpRequest* g_live = nullptr;
+// Requests started and not yet delivered. Main thread only.
+int g_running = 0;
 
 // A byte that may stand as it is in a request line or a header value.
 bool Visible(unsigned char c) { return c > 0x20 && c < 0x7F; }
@@ -110,6 +113,73 @@ ParsedUrl ParseUrl(const std::string& url) {
     return u;
 }
 
+constexpr size_t kNone = std::string::npos;
+
+// Where the body begins: after the first empty line (CR LF or a bare LF ending it), searched from
+// `from`; kNone while no empty line has arrived.
+size_t BodyStart(const std::string& r, size_t from) {
+    size_t crlf = r.find("\n\r\n", from);
+    size_t lf = r.find("\n\n", from);
+    if (crlf != kNone && (lf == kNone || crlf < lf)) return crlf + 3;
+    if (lf != kNone) return lf + 2;
+    return kNone;
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// The body length that the header lines (between the status line and `bodyStart`) announce, or
+// kNone when none is given or it cannot be trusted: a value that is not plain digits, or several
+// values that disagree. A length beyond any answer we take reads as kMaxResponseBytes + 1.
+size_t AnnouncedLength(const std::string& r, size_t bodyStart) {
+    constexpr size_t kTooLong = c_HttpRequest::kMaxResponseBytes + 1;
+    size_t length = kNone;
+    for (size_t line = r.find('\n'); line != kNone && line + 1 < bodyStart;) {
+        const size_t begin = line + 1;
+        line = r.find('\n', begin);   // found: the empty line follows
+        size_t end = line;
+        if (end > begin && r[end - 1] == '\r') --end;
+        const auto at = r.begin();
+        const size_t colon = static_cast<size_t>(std::find(at + begin, at + end, ':') - at);
+        if (colon == end || Lower(r.substr(begin, colon - begin)) != "content-length") continue;
+        size_t from = colon + 1;
+        while (from < end && Blank(r[from])) ++from;
+        while (end > from && Blank(r[end - 1])) --end;
+        if (from == end) return kNone;
+        size_t value = 0;
+        for (size_t i = from; i < end; ++i) {
+            if (r[i] < '0' || r[i] > '9') return kNone;
+            value = std::min(value * 10 + static_cast<size_t>(r[i] - '0'), kTooLong);
+        }
+        if (length != kNone && length != value) return kNone;
+        length = value;
+    }
+    return length;
+}
+
+// Follows an answer as it arrives to tell where it ends before the server closes: once the header
+// lines are in, a trusted Content-Length fixes the answer's whole size.
+class AnswerEnd {
+public:
+    // Called after each piece; the answer's whole size once known, else kNone.
+    size_t Update(const std::string& received) {
+        if (bodyStart_ == kNone) {
+            // Each search resumes where an empty line may still begin, so the search stays
+            // linear however small the pieces.
+            bodyStart_ = BodyStart(received, searched_);
+            searched_ = received.size() >= 2 ? received.size() - 2 : 0;
+            if (bodyStart_ == kNone) return kNone;
+            const size_t length = AnnouncedLength(received, bodyStart_);
+            if (length != kNone) total_ = bodyStart_ + length;
+        }
+        return total_;
+    }
+
+private:
+    size_t searched_ = 0;
+    size_t bodyStart_ = kNone;
+    size_t total_ = kNone;
+};
+
 }  // namespace
 
 c_HttpRequest::c_HttpRequest() {
@@ -144,9 +214,11 @@ c_HttpRequest* c_HttpRequest::m_new2(const String& method, const String& url,
 int c_HttpRequest::p_Send() {
     if (stage_ != Stage::kPrepared) return 0;
     stage_ = Stage::kRunning;
-    if (valid_) {
+    if (valid_ && plat::HttpRequestMayStart()) {
         try {
             std::thread(&c_HttpRequest::Work, this).detach();
+            counted_ = true;
+            ++g_running;
             return 0;
         } catch (const std::system_error&) {
             // No thread to be had: the request fails like any other step.
@@ -191,13 +263,21 @@ void c_HttpRequest::Work() {
         SendAll();   // no second thread: send from this one before receiving
     }
 
-    bool closed = false;
+    bool closed = false, whole = false;
+    AnswerEnd end;
     char chunk[kReceiveChunk];
     for (;;) {
         ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
         if (n > 0) {
-            if (received_.size() + static_cast<size_t>(n) > kMaxResponseBytes) break;   // too large
             received_.append(chunk, static_cast<size_t>(n));
+            const size_t total = end.Update(received_);
+            if (total != kNone && total > kMaxResponseBytes) break;   // announced too large
+            if (total != kNone && received_.size() >= total) {
+                received_.resize(total);   // what follows the announced body is not part of it
+                whole = true;
+                break;
+            }
+            if (received_.size() > kMaxResponseBytes) break;   // too large
         } else if (n == 0) {
             closed = true;
             break;
@@ -210,7 +290,8 @@ void c_HttpRequest::Work() {
     if (sender_.joinable()) sender_.join();
     close(fd_);
     fd_ = -1;
-    Finish(closed && !sendFailed_.load());
+    // A whole answer stands even if the shutdown above cut a send still under way.
+    Finish(whole || (closed && !sendFailed_.load()));
     plat::PostAsyncEvent(this);
 }
 
@@ -244,20 +325,18 @@ void c_HttpRequest::Finish(bool ok) {
                 status_ = status_ * 10 + (c - '0');
             }
         }
-        size_t crlf = received_.find("\n\r\n");
-        size_t lf = received_.find("\n\n");
-        size_t start = std::string::npos;
-        if (crlf != std::string::npos && (lf == std::string::npos || crlf < lf))
-            start = crlf + 3;
-        else if (lf != std::string::npos)
-            start = lf + 2;
-        if (start != std::string::npos)
+        const size_t start = BodyStart(received_, 0);
+        if (start != kNone)
             body_ = String::FromUtf8(received_.data() + start, received_.size() - start);
     }
     std::string().swap(received_);
 }
 
 void c_HttpRequest::p_UpdateAsyncEvents() {
+    if (counted_) {
+        counted_ = false;
+        --g_running;
+    }
     stage_ = Stage::kDelivering;
     if (listener_) listener_->p_OnHttpRequestComplete(this);
     stage_ = Stage::kDelivered;
@@ -278,10 +357,14 @@ void ResetHttpRequests() {
     for (c_HttpRequest* r = g_live; r;) {
         c_HttpRequest* next = r->nextLive_;
         r->listener_ = nullptr;
+        r->counted_ = false;
         DropHttpRequest(r);
         r = next;
     }
+    g_running = 0;
 }
+
+bool HttpRequestMayStart() { return g_running < kMaxRunningHttpRequests; }
 
 String ScoreHost() {
     const char* env = std::getenv("ZORB_SCORE_HOST");

@@ -14,8 +14,15 @@ namespace plat {
 // (at once when it never started or was delivered already). Null is ignored.
 void DropHttpRequest(c_HttpRequest* request);
 // Detaches every live request from its listener and drops it: a request still running completes
-// into nothing. Part of ResetForTests, so that a test's request never reaches a later test.
+// into nothing and no longer counts as running. Part of ResetForTests, so that a test's request
+// never reaches or holds back a later test.
 void ResetHttpRequests();
+// At most this many requests run at once, each from p_Send until its completion is delivered:
+// every one holds a socket and up to two threads, and a server that never answers keeps them.
+constexpr int kMaxRunningHttpRequests = 4;
+// Whether a request sent now would run: fewer than kMaxRunningHttpRequests are running. Callers
+// that must not lose a request ask before sending it.
+bool HttpRequestMayStart();
 // The score server's host[:port]: the environment's ZORB_SCORE_HOST when set and not empty, else the
 // build's default. Read afresh at every call.
 String ScoreHost();
@@ -35,9 +42,15 @@ public:
 // connection or any step has failed, the listener's p_OnHttpRequestComplete is called exactly once,
 // on the main thread inside bb_asyncevent_UpdateAsyncEvents. There is no time-out.
 //
+// The answer is in once the server closes the connection, or earlier once the body that a
+// Content-Length header announces has arrived, so that a server keeping the connection open still
+// completes the request; the body is then exactly the announced length. A Content-Length that is
+// not plain digits, or several that disagree, are not trusted: that answer runs to the close as
+// one without. A request sent while kMaxRunningHttpRequests already run fails at once, unsent.
+//
 // A response may hold at most kMaxResponseBytes (status line, headers and body together); a larger
-// one is cut off there and counts as a failed transfer. A failed request completes with the empty
-// response text and status 0.
+// one, or one whose Content-Length announces more, counts as a failed transfer. A failed request
+// completes with the empty response text and status 0.
 //
 // The object belongs to the framework: the caller hands it back with plat::DropHttpRequest when it
 // no longer refers to it, and it is freed once it has also completed and been delivered (never while
@@ -88,6 +101,7 @@ private:
     c_IOnHttpRequestComplete* listener_ = nullptr;
     Stage stage_ = Stage::kPrepared;
     bool dropped_ = false;
+    bool counted_ = false;                // among the running requests, see HttpRequestMayStart
     c_HttpRequest* prevLive_ = nullptr;   // list of live requests, see ResetHttpRequests
     c_HttpRequest* nextLive_ = nullptr;
 

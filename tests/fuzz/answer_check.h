@@ -37,10 +37,19 @@ inline std::vector<std::u16string> Fields(const std::u16string& s) {
     return f;
 }
 
+// A name as the board keeps it: its first 24 characters, each outside codes 32..126 a blank.
+inline String ShownName(const std::u16string& field) {
+    std::u16string name = field.substr(0, 24);
+    for (char16_t& c : name)
+        if (c < 32 || c > 126) c = u' ';
+    return String(name);
+}
+
 // Takes the text into the board with `levels` game types. Returns "" when the board is what the
 // answer says: with "OnlineScores" as the first field, rank e of type g from fields 22(g - 1) + 2 + 4e
-// (name) and + 3 + 4e (score; its leading number), missing fields as an empty entry, for every type
-// whose block fits the tables; otherwise the flag down and nothing changed. No other entry may move.
+// (name, as ShownName gives it) and + 3 + 4e (score; its leading number), missing fields as an empty
+// entry, for every type whose block fits the tables; otherwise the flag down and nothing changed. No
+// other entry may move.
 inline std::string Check(c_MyGame& game, const String& text, int levels) {
     Seed();
     bb_kivo_KIVO_Levels = levels;
@@ -61,7 +70,7 @@ inline std::string Check(c_MyGame& game, const String& text, int levels) {
         String name = MarkerName();
         if (g >= 1 && g <= types && e < kRows) {
             const int at = kFieldsPerType * (g - 1) + 2 + 4 * e;
-            name = at < n ? String(f[at]) : String();
+            name = at < n ? ShownName(f[at]) : String();
             score = at + 1 < n ? String(f[at + 1]).ToInt() : 0;
         }
         if (bb_kivo_KIVO_OnScore[i] != score) return "score entry " + std::to_string(i);

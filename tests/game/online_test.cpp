@@ -1,6 +1,9 @@
 // online_test.cpp -- the score exchange driven through the program's updates against a score
 // server on 127.0.0.1: the submission's exact request, its escaping, the answer taken into the
 // online board, when a submission may start, and answers that must change nothing
+#include <dirent.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -10,6 +13,7 @@
 #include "../unit/driver.h"
 #include "../unit/loopback_server.h"
 #include "game/mygame.h"
+#include "platform/http.h"
 #include "shell/kivo.h"
 
 namespace {
@@ -70,6 +74,27 @@ std::string FullAnswer() {
 std::string Http(const std::string& body, const char* status = "200 OK") {
     return std::string("HTTP/1.0 ") + status + "\r\nContent-Type: text/plain\r\n\r\n" + body;
 }
+
+// Entries of a /proc/self folder; with `linkPrefix`, only the links whose target starts with it.
+int CountEntries(const char* folder, const char* linkPrefix = nullptr) {
+    int n = 0;
+    DIR* d = opendir(folder);
+    if (!d) return -1;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        if (linkPrefix) {
+            char target[256];
+            const std::string path = std::string(folder) + "/" + e->d_name;
+            const ssize_t len = readlink(path.c_str(), target, sizeof target - 1);
+            if (len <= 0 || std::string(target, static_cast<size_t>(len)).rfind(linkPrefix, 0) != 0) continue;
+        }
+        ++n;
+    }
+    closedir(d);
+    return n;
+}
+int Threads() { return CountEntries("/proc/self/task"); }
+int Sockets() { return CountEntries("/proc/self/fd", "socket:"); }
 
 // The game, counting the completions it receives.
 struct CountingGame : c_MyGame {
@@ -341,4 +366,88 @@ TEST_F(OnlineTest, ScoreFieldsGiveTheirLeadingNumber) {
         EXPECT_EQ(bb_kivo_KIVO_OnScore[SCORE_BLOCK * 2], 25);
         EXPECT_EQ(bb_kivo_KIVO_OnScore[SCORE_BLOCK * 3 + 4], 63);
     }
+}
+
+TEST_F(OnlineTest, AServerThatNeverAnswersHoldsAtMostFourRequests) {
+    SetName("Player");
+    const int threads = Threads(), sockets = Sockets();
+    {
+        testnet::SilentServer silent;
+        const int listening = Sockets();   // the server's own
+        setenv("ZORB_SCORE_HOST", silent.Host().c_str(), 1);
+        for (int i = 0; i < 20; ++i) {
+            bb_kivo_KIVO_ForceSend = 1;
+            Step();
+        }
+        // The four that run have connected; the rest were never sent.
+        for (int i = 0; i < 500 && Sockets() - listening < plat::kMaxRunningHttpRequests; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(Sockets() - listening, plat::kMaxRunningHttpRequests);
+        EXPECT_LE(Threads() - threads, 2 * plat::kMaxRunningHttpRequests);   // a receiver and a sender each
+        EXPECT_EQ(bb_kivo_KIVO_CanSend, 1);   // the refused ones changed nothing
+        EXPECT_EQ(game.completions, 0);
+    }
+    // The server gone, the four complete and their threads and sockets with them.
+    for (int i = 0; i < 500 && game.completions < plat::kMaxRunningHttpRequests; ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(game.completions, plat::kMaxRunningHttpRequests);
+    for (int i = 0; i < 500 && (Threads() > threads || Sockets() > sockets); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LE(Threads(), threads);   // not equal: in a run of many tests an earlier one's may end now
+    EXPECT_LE(Sockets(), sockets);
+
+    // Submissions go out again.
+    testnet::LoopbackServer server;
+    Use(server, Http(FullAnswer()));
+    bb_kivo_KIVO_ForceSend = 1;
+    Step();
+    StepUntilAnswered();
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(bb_kivo_KIVO_OnName[SCORE_BLOCK + 1], String("N11"));
+}
+
+TEST_F(OnlineTest, AServerNameIsShownCutToTwentyFourCharactersWithBlanksForControls) {
+    if (!HaveAsset("common/bandwidth.png")) GTEST_SKIP() << "no generated font";
+    FinishLoading();
+    // Easy's first name: line breaks, a tab, DEL and a letter beyond ASCII, then far too long.
+    const std::string name = "Ab\r\ncd\t\x7F\xC3\xA9" + std::string(40, 'z');
+    const std::string shown = "Ab  cd   " + std::string(15, 'z');
+    std::string answer = "OnlineScores{h{" + name + "{500";
+    for (int i = 4; i <= 66; ++i) answer += "{";
+    testnet::LoopbackServer server;
+    Use(server, Http(answer));
+    SetName("Player");
+    bb_kivo_KIVO_ForceSend = 1;
+    Step();
+    StepUntilAnswered();
+    EXPECT_EQ(bb_kivo_KIVO_OnName[SCORE_BLOCK].ToUtf8(), shown);
+
+    // The score display of an Easy game names the online score to beat.
+    StartGame(1);
+    Step(2);
+    const int cx = bb_kivo_jscrw / 2;
+    auto nameGlyphs = [cx](const float* list, int n) {
+        std::vector<std::vector<float>> out;   // frame, x, y of each glyph left of the middle
+        for (int i = 0; i < n; ++i) {
+            const float* r = list + REC_SIZE * i;
+            if (r[REC_OPCODE] != OP_IMAGE || r[REC_SLOT] != bb_kivo_KIVO_Font || r[REC_ARG] >= cx ||
+                r[REC_RED] != 255 || r[REC_GREEN] != 180 || r[REC_BLUE] != 100)
+                continue;
+            out.push_back({r[REC_ARG + 2], r[REC_ARG], r[REC_ARG + 1]});
+        }
+        return out;
+    };
+    const auto drawn = bb_kivo_Sprtup > 0 ? nameGlyphs(bb_kivo_KIVO_Draw, bb_kivo_Sprtup)
+                                          : nameGlyphs(bb_kivo_KIVO_Buffer, bb_kivo_Bufferup);
+    // The same text drawn on its own at the display's place and style.
+    bb_kivo_Sprtup = 0;
+    bb_kivo_ResetDraw();
+    bb_kivo_SetSize(0.35f, 0.35f);
+    bb_kivo_SetCol(255, 180, 100, 0.75f);
+    bb_kivo_Text(static_cast<float>(cx - 128), 8, String(shown), 1, 1, 0, 0);
+    const auto expected = nameGlyphs(bb_kivo_KIVO_Draw, bb_kivo_Sprtup);
+    ASSERT_EQ(expected.size(), 19u);   // the four letters and fifteen z, blanks undrawn
+    EXPECT_EQ(drawn, expected);
 }

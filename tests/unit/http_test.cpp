@@ -189,6 +189,97 @@ TEST_F(HttpTest, AResponseMayHoldOneMebibyte) {
     }
 }
 
+TEST_F(HttpTest, AnAnnouncedBodyEndsTheAnswerOnAConnectionLeftOpen) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::string body;
+        int status;
+        size_t piece;   // sent in pieces of this many bytes, 0 at once
+    };
+    const std::string tooLong = std::to_string(c_HttpRequest::kMaxResponseBytes);
+    const Case cases[] = {
+        {"plain", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nfine", "fine", 200, 0},
+        {"one byte at a time", "HTTP/1.0 200 OK\r\nServer: x\r\nContent-Length: 4\r\n\r\nfine", "fine", 200, 1},
+        {"any case, blanks around", "HTTP/1.1 200 OK\r\ncontent-LENGTH: \t4 \r\n\r\nfine", "fine", 200, 0},
+        {"bare LF headers", "HTTP/1.0 200 OK\nContent-Length: 4\n\nfine", "fine", 200, 0},
+        {"the same length twice", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\nX: y\r\nContent-Length: 004\r\n\r\nfine",
+         "fine", 200, 0},
+        {"more than announced", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nfine-and-more", "fine", 200, 0},
+        {"no body", "HTTP/1.0 204 No Content\r\nContent-Length: 0\r\n\r\n", "", 204, 0},
+        // An answer announcing more than a response may hold fails at once.
+        {"announced too large", "HTTP/1.0 200 OK\r\nContent-Length: " + tooLong + "\r\n\r\nfine", "", 0, 0},
+        {"announced past any number", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nx", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testnet::LoopbackServer server;
+        server.keepOpen = true;
+        server.piece = c.piece;
+        Serve(server, c.answer);
+        listener = Listener();
+        Fetch("http://" + server.Host() + "/");
+        EXPECT_EQ(listener.text, c.body);
+        EXPECT_EQ(listener.status, c.status);
+        // The request closed its end: the server sees the connection go.
+        for (int i = 0; i < 500 && server.Open() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(server.Open(), 0);
+    }
+}
+
+TEST_F(HttpTest, AnUntrustedLengthIsReadToTheClose) {
+    const char* headers[] = {
+        "",                                                   // none
+        "Content-Length: 4x\r\n",      "Content-Length: -4\r\n", "Content-Length: +4\r\n",
+        "Content-Length:\r\n",         "Content-Length: 4, 4\r\n",
+        "Content-Length: 4\r\nContent-Length: 6\r\n",        // two that disagree
+        "X-Content-Length: 4\r\n",     "Content-Length 4\r\n",
+    };
+    for (const char* h : headers) {
+        SCOPED_TRACE(h);
+        testnet::LoopbackServer server;
+        server.keepOpen = true;
+        Serve(server, std::string("HTTP/1.0 200 OK\r\n") + h + "\r\nfine-and-more");
+        server.Release();   // closes once the answer is out
+        listener = Listener();
+        Fetch("http://" + server.Host() + "/");
+        EXPECT_EQ(listener.text, "fine-and-more");
+        EXPECT_EQ(listener.status, 200);
+    }
+}
+
+TEST_F(HttpTest, AtMostFourRunAtOnceAndAFifthFailsUnsent) {
+    testnet::LoopbackServer server;
+    server.hold = true;
+    Serve(server, "HTTP/1.0 200 OK\r\n\r\nlate");
+    const String url("http://" + server.Host() + "/");
+    c_HttpRequest* running[plat::kMaxRunningHttpRequests];
+    for (c_HttpRequest*& r : running) {
+        EXPECT_TRUE(plat::HttpRequestMayStart());
+        r = (new c_HttpRequest())->m_new2(String("GET"), url, &listener);
+        r->p_Send();
+    }
+    EXPECT_FALSE(plat::HttpRequestMayStart());
+    c_HttpRequest* fifth = (new c_HttpRequest())->m_new2(String("GET"), url, &listener);
+    fifth->p_Send();
+    WaitFor(1);
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.last, fifth);
+    EXPECT_EQ(listener.text, "");
+    plat::DropHttpRequest(fifth);
+    EXPECT_FALSE(plat::HttpRequestMayStart());
+
+    for (int i = 0; i < 500 && server.Requests().size() < 4u; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.Release();
+    WaitFor(5);
+    EXPECT_EQ(listener.calls, 5);
+    EXPECT_EQ(listener.text, "late");
+    EXPECT_TRUE(plat::HttpRequestMayStart());
+    EXPECT_EQ(server.Connections(), 4);
+    for (c_HttpRequest* r : running) plat::DropHttpRequest(r);
+}
+
 TEST_F(HttpTest, ADroppedRequestStillCompletesThenGoes) {
     testnet::LoopbackServer server;
     server.hold = true;

@@ -3,10 +3,12 @@
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -32,27 +34,58 @@ inline int ClosedPort() {
     return port;
 }
 
+// A socket listening on an ephemeral port of 127.0.0.1 with the given backlog; *port gets the port
+// (0 when listening failed).
+inline int ListenOnLoopback(int backlog, int* port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    *port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, backlog) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        *port = ntohs(a.sin_port);
+    return fd;
+}
+
+// A server that never says a word: it listens on an ephemeral port of 127.0.0.1 and never accepts,
+// so connections complete in the kernel's backlog and wait for an answer for good. Closing it (or
+// its end) resets them, which ends every request still waiting.
+class SilentServer {
+public:
+    SilentServer() { fd_ = ListenOnLoopback(64, &port_); }
+    ~SilentServer() { Close(); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // Listens on an ephemeral port of 127.0.0.1 only. Each connection is served on its own thread: the
 // request is read up to its empty line, recorded, and answered with reply(request) (nothing when
 // that is empty); then the connection closes. While `hold` is set, answers wait for Release().
+// With `keepOpen` the connection stays open after the answer until the client closes it or
+// Release() is called; with `piece` > 0 the answer goes out in sends of that many bytes.
 // Every wait polls in short steps and gives up at the deadline, so no thread outlives the test.
 class LoopbackServer {
 public:
     std::function<std::string(const std::string& request)> reply;
     bool hold = false;
+    bool keepOpen = false;
+    size_t piece = 0;
 
-    LoopbackServer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 16) == 0 &&
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port_ = ntohs(a.sin_port);
-    }
+    LoopbackServer() { listen_ = ListenOnLoopback(16, &port_); }
 
     ~LoopbackServer() {
         stop_ = true;
@@ -67,6 +100,7 @@ public:
     int Port() const { return port_; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
     int Connections() const { return connections_; }
+    int Open() const { return open_; }   // connections accepted and not yet closed
     std::vector<std::string> Requests() {
         std::lock_guard<std::mutex> hold(lock_);
         return requests_;
@@ -87,6 +121,7 @@ private:
             int fd = accept(listen_, nullptr, nullptr);
             if (fd < 0) continue;
             ++connections_;
+            ++open_;
             workers_.emplace_back([this, fd] { Serve(fd); });
         }
     }
@@ -107,15 +142,27 @@ private:
         }
         while (hold && !released_ && !Expired()) std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
         std::string out = reply ? reply(request) : std::string();
+        if (piece > 0) {
+            int one = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        }
         size_t at = 0;
         while (at < out.size() && !Expired()) {
             pollfd p{fd, POLLOUT, 0};
             if (poll(&p, 1, kStepMs) <= 0) continue;
-            ssize_t n = send(fd, out.data() + at, out.size() - at, MSG_NOSIGNAL);
+            const size_t size = piece > 0 ? std::min(piece, out.size() - at) : out.size() - at;
+            ssize_t n = send(fd, out.data() + at, size, MSG_NOSIGNAL);
             if (n <= 0) break;   // the client stopped reading and closed
             at += static_cast<size_t>(n);
         }
+        // Held open until the client closes its end (a read gives 0 or fails) or the test releases it.
+        while (keepOpen && !released_ && !Expired()) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, kStepMs) <= 0) continue;
+            if (recv(fd, buf, sizeof buf, 0) <= 0) break;
+        }
         close(fd);
+        --open_;
     }
 
     int listen_ = -1;
@@ -125,6 +172,7 @@ private:
     std::mutex lock_;
     std::vector<std::string> requests_;
     std::atomic<int> connections_{0};
+    std::atomic<int> open_{0};
     std::atomic<bool> stop_{false};
     std::atomic<bool> released_{false};
     const Clock::time_point deadline_ = Clock::now() + kLifetime;

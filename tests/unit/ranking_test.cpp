@@ -1,10 +1,13 @@
 // ranking_test.cpp -- the end of a game: top five, last five, the count, the submission rhythm, the save
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "fixture.h"
 #include "game/mygame.h"
 #include "game/puzzle.h"
+#include "platform/asyncevent.h"
 #include "shell/kivo.h"
 
 namespace {
@@ -153,5 +156,12 @@ TEST_F(RankingTest, SubmitsOnTheFirstEveryFifthAndANewBest) {
         bb_kivo_KIVO_CanSend = 1;
         EndGame(1, c.score, 0.0f);
         EXPECT_EQ(bb_kivo_KIVO_CanSend == 0, c.sends);
+        // As the program does at the end of an update: the request (refused at once) is delivered,
+        // so that requests never pile up to the most that may run.
+        for (int i = 0; i < 500 && bb_kivo_KIVO_CanSend == 0; ++i) {
+            bb_asyncevent_UpdateAsyncEvents();
+            if (bb_kivo_KIVO_CanSend == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(bb_kivo_KIVO_CanSend, 1);
     }
 }
