@@ -77,15 +77,6 @@ void ResumeMusic() {
 
 inline bool Held(int slot) { return bb_kivo_PlayKey(slot, PLAYER_ALL) != 0.0f; }
 
-
-// The integer part of a float as an int, safe for any value the toy can hold.
-int WholePart(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return 2147483647;
-    if (v <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 void Backdrop(float cx, float cy) {
     bb_kivo_ResetDraw();
     bb_kivo_SetCol(255.0f, 255.0f, 255.0f, 0.2f);
@@ -206,9 +197,9 @@ void Rally() {
     bb_kivo_ResetDraw();
     bb_kivo_SetSize(0.5f, 0.5f);
     char16_t text[32];
-    int n = kivo::IntUnits(text, WholePart(bb_kivo_paused[PAUSED_RALLY]));
+    int n = kivo::IntUnits(text, kivo::WholeInt(bb_kivo_paused[PAUSED_RALLY]));
     text[n++] = u':';
-    n += kivo::IntUnits(text + n, WholePart(bb_kivo_paused[PAUSED_BEST]));
+    n += kivo::IntUnits(text + n, kivo::WholeInt(bb_kivo_paused[PAUSED_BEST]));
     kivo::TextUnits(static_cast<float>(bb_kivo_jscrw - 8), static_cast<float>(bb_kivo_jscrh - 8), text, n, 2.0f,
                     2.0f, 0.0f, 0.0f);
 }
