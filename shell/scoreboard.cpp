@@ -75,9 +75,12 @@ int bb_kivo_Draw_Scoreboard(float x, float y, int noOnline, int noLocal) {
                        SCORE_BLOCK * (row + 1) + SCORE_BLOCK <= kScoreSize;
     const int g = row + 1;
     const int block = SCORE_BLOCK * g;
-    const double ms = bb_app_Millisecs();
-    const float wobbleX = static_cast<float>(3.0 * std::sin(ms / 3.0 * kDegrees));
-    const float wobbleY = static_cast<float>(-std::cos(ms / 4.5 * kDegrees));
+    // A degree every 3 ms across, every 4.5 ms down.
+    const int ms = bb_app_Millisecs();
+    const double across = plat::MillisecsDegrees(ms, 3.0);
+    const double down = plat::MillisecsDegrees(ms, 4.5);
+    const float wobbleX = static_cast<float>(3.0 * std::sin(across * kDegrees));
+    const float wobbleY = static_cast<float>(-std::cos(down * kDegrees));
 
     if (noLocal == 0) {
         bb_kivo_ResetDraw();
