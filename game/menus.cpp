@@ -35,6 +35,11 @@ float SinDeg(float degrees) {
     return static_cast<float>(std::sin(degrees * 3.14159265358979323846 / 180.0));
 }
 
+// The clock as an angle, a degree every msPerDegree ms.
+float ClockDegrees(double msPerDegree) {
+    return static_cast<float>(plat::MillisecsDegrees(bb_app_Millisecs(), msPerDegree));
+}
+
 // The menus read every control row at once.
 bool Held(int slot) {
     return bb_kivo_PlayKey(slot, PLAYER_ALL) != 0.0f;
@@ -256,9 +261,9 @@ int c_MyGame::p_MainMenu() {
     static const std::vector<String> kGameTypes = {String("Easy"), String("Normal"), String("Hard")};
 
     // Background colour drifting around a light grey; the world update eases toward it.
-    int r = static_cast<int>(200.0f + 20.0f * SinDeg(bb_app_Millisecs() / 22.0f));
-    int g = static_cast<int>(200.0f + 20.0f * SinDeg(bb_app_Millisecs() / 24.0f + 120.0f));
-    int b = static_cast<int>(200.0f + 20.0f * SinDeg(bb_app_Millisecs() / 26.0f + 240.0f));
+    int r = static_cast<int>(200.0f + 20.0f * SinDeg(ClockDegrees(22)));
+    int g = static_cast<int>(200.0f + 20.0f * SinDeg(ClockDegrees(24) + 120.0f));
+    int b = static_cast<int>(200.0f + 20.0f * SinDeg(ClockDegrees(26) + 240.0f));
     bb_kivo_SetCLSCol(r, g, b, 1.0f);
 
     if (bb_kivo_mdAll == 0) bb_kivo_kdis[kLatchTitlePointer] = 0;

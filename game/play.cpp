@@ -86,13 +86,14 @@ void EaseSlide(float* r) {
 int c_MyGame::p_Game() {
     float* plr = bb_kivo_plr;
 
-    // Background colour drifting slowly around a light grey.
+    // Background colour drifting slowly around a light grey: whole degrees, one every 22, 24 or
+    // 26 ms, counted within the clock's place in one whole turn.
     const int ms1 = bb_app_Millisecs();
-    const float s1 = static_cast<float>(std::sin((ms1 / 22) * kDegrees));
+    const float s1 = static_cast<float>(std::sin((plat::MillisecsPhase(ms1, 22 * 360) / 22) * kDegrees));
     const int ms2 = bb_app_Millisecs();
-    const float s2 = static_cast<float>(std::sin((ms2 / 24 + 120) * kDegrees));
+    const float s2 = static_cast<float>(std::sin((plat::MillisecsPhase(ms2, 24 * 360) / 24 + 120) * kDegrees));
     const int ms3 = bb_app_Millisecs();
-    const float s3 = static_cast<float>(std::sin((ms3 / 26 + 240) * kDegrees));
+    const float s3 = static_cast<float>(std::sin((plat::MillisecsPhase(ms3, 26 * 360) / 26 + 240) * kDegrees));
     bb_kivo_SetCLSCol(static_cast<int>(200 + 20 * s1), static_cast<int>(200 + 20 * s2),
                       static_cast<int>(200 + 20 * s3), 1.0f);
 
@@ -132,7 +133,8 @@ int c_MyGame::p_Game() {
                                    plr[PUZ_MOVE_NUM] < 6 && bb_kivo_mdis[MDIS_TAP] == 0;
             if (hover || keyCursor) {
                 bb_kivo_SetSize(C / 62.0f, C / 62.0f);
-                bb_kivo_DrawImg(IMG_CURSOR, x, y, (bb_app_Millisecs() / 72) % 4 + 1);
+                // Frames 1 to 4, 72 ms each.
+                bb_kivo_DrawImg(IMG_CURSOR, x, y, plat::MillisecsPhase(bb_app_Millisecs(), 4 * 72) / 72 + 1);
 
                 const int m = static_cast<int>(plr[PUZ_MOVE_NUM]);
                 if (bb_kivo_mdAll > 0 && bb_kivo_mdis[MDIS_TAP] == 0 && m < 6 && plr[PUZ_TIME_LEFT] > 0) {

@@ -1,7 +1,4 @@
 // ranking.cpp -- the end of a game: ranking its score, counting it, submitting and saving
-#include <cmath>
-#include <limits>
-
 #include "game/mygame.h"
 #include "game/puzzle.h"
 #include "platform/audio.h"
@@ -11,14 +8,6 @@ namespace {
 
 constexpr int kTopFive = 5;
 constexpr int kSubmitEvery = 5;   // submit on the 1st, 6th, 11th ... finished game
-
-// A float score stored as an integer: truncated toward zero, saturated, NaN as 0.
-int Truncate(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -55,11 +44,11 @@ int c_MyGame::p_GotoMenu() {
                 top[k] = top[k - 1];
                 companion[k] = companion[k - 1];
             }
-            top[r] = Truncate(s);
-            companion[r] = Truncate(bb_kivo_plr[PUZ_SOLVED]);
+            top[r] = kivo::WholeInt(s);
+            companion[r] = kivo::WholeInt(bb_kivo_plr[PUZ_SOLVED]);
         }
         for (int k = kTopFive - 1; k > 0; --k) last[k] = last[k - 1];
-        last[0] = Truncate(s);
+        last[0] = kivo::WholeInt(s);
     }
     bb_kivo_KIVO_LastRank = r;
 

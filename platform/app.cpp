@@ -171,6 +171,24 @@ void ResetForTests() {
     ResetHttpRequests();
 }
 
+int WrapMillisecs(uint32_t low) {
+    // Two's complement spelled out: the conversion of a value above INT_MAX is not left to the compiler.
+    return low <= 0x7FFFFFFFu ? static_cast<int>(low) : -static_cast<int>(~low) - 1;
+}
+
+int MillisecsBetween(int earlier, int later) {
+    return WrapMillisecs(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
+int MillisecsPhase(int ms, int period) {
+    return static_cast<int>(static_cast<uint32_t>(ms) % static_cast<uint32_t>(period));
+}
+
+double MillisecsDegrees(int ms, double msPerDegree) {
+    const int turn = static_cast<int>(360.0 * msPerDegree + 0.5);
+    return MillisecsPhase(ms, turn) / msPerDegree;
+}
+
 double ClockSeconds() {
     double now = g_backend->Seconds();
     if (!g_clockStarted) {
@@ -194,7 +212,16 @@ int bb_app_SetUpdateRate(int rate) {
     return 0;
 }
 
-int bb_app_Millisecs() { return static_cast<int>(plat::ClockSeconds() * 1000.0); }
+// The count is kept in 64 bits and handed out as its low 32 bits, so the reading goes on counting
+// (and wrapping) at any uptime; converting a reading beyond the int range directly would be
+// undefined and, on x86, sticks at INT_MIN.
+int bb_app_Millisecs() {
+    const double ms = plat::ClockSeconds() * 1000.0;
+    // 2^62 ms is a hundred million years: only a broken timer reads beyond it (or NaN).
+    constexpr double kLimit = 4611686018427387904.0;
+    const int64_t count = ms > -kLimit && ms < kLimit ? static_cast<int64_t>(ms) : 0;
+    return plat::WrapMillisecs(static_cast<uint32_t>(count));
+}
 
 int bb_app_GetDate(int* date) {
     plat::g_backend->LocalDate(date);

@@ -20,6 +20,10 @@ struct c_DisplayMode {
 };
 
 int bb_app_SetUpdateRate(int rate);
+// Whole milliseconds since the framework started, as the low 32 bits of a 64-bit count: after 2^31 ms
+// (24.8 days) the reading turns negative and after 2^32 ms it passes 0 again. Compare readings by
+// plat::MillisecsBetween and take cycles from them by plat::MillisecsPhase, never by their order,
+// their sign or a plain %.
 int bb_app_Millisecs();
 int bb_app_GetDate(int* date);                   // at least 7 entries
 int bb_app_DeviceWidth();
@@ -58,6 +62,19 @@ void OnClose();
 int UpdateRate();
 // Seconds since the framework started (the clock behind bb_app_Millisecs).
 double ClockSeconds();
+// The 32 bits of a millisecond count as the signed reading bb_app_Millisecs hands out (wrapping).
+int WrapMillisecs(uint32_t low);
+// later - earlier for two clock readings, wrapping: right across the clock's wrap for readings less
+// than 2^31 ms (24.8 days) apart.
+int MillisecsBetween(int earlier, int later);
+// Where a clock reading stands in a cycle of `period` ms (period > 0): 0 .. period - 1. The
+// reading counts as unsigned, so the phase runs on evenly where the signed reading turns negative
+// and never comes out negative; it jumps only where the 32-bit count wraps to 0 (every 49.7 days),
+// unless period divides 2^32.
+int MillisecsPhase(int ms, int period);
+// A clock reading as an angle in degrees, 0 up to 360, turning a degree every msPerDegree ms: its
+// phase in one whole turn (360 msPerDegree ms, a whole number) over msPerDegree.
+double MillisecsDegrees(int ms, double msPerDegree);
 
 // Clears everything the framework keeps between tests: application, input, clock base, channels.
 void ResetForTests();

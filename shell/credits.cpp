@@ -49,15 +49,19 @@ const String& ToolchainAddress() {
     return s;
 }
 
+// The clock as an angle, a degree every msPerDegree ms.
+double Turn(double msPerDegree) {
+    return plat::MillisecsDegrees(bb_app_Millisecs(), msPerDegree);
+}
 
 void Background(int mode) {
-    const double t = bb_app_Millisecs() * 0.015625;
+    // A degree of the colour wheel every 64 ms.
+    const double t = Turn(64.0);
     if (mode == 0) bb_kivo_BGRot(static_cast<float>(t), 1.0f, 0.4f);
     if (mode == 1) bb_kivo_BGRot(static_cast<float>(t), 0.3f, 1.5f);
 
-    // One unit every 64 ms, right and up.
-    float o = static_cast<float>(std::fmod(bb_app_Millisecs() * 0.015625, 64.0));
-    if (o < 0.0f) o += kTile;
+    // One unit every 64 ms, right and up, over one tile.
+    const float o = static_cast<float>(plat::MillisecsPhase(bb_app_Millisecs(), 64 * 64) * 0.015625);
     bb_kivo_SetCol(255.0f, 255.0f, 255.0f, 0.2f);
     for (int i = -1; i <= 13; ++i) {
         for (int j = 0; j <= 14; ++j) bb_kivo_DrawImg(kImgOptions, kTile * i + o, kTile * j - o, OPTIONS_TILE);
@@ -105,18 +109,18 @@ void Rings(float cx, float cy, double a) {
 
     bb_kivo_SetCol(255.0f, 255.0f, 0.0f, 0.4f);
     bb_kivo_SetSize(1.7f * k(8.5), 1.7f * k(8.5));
-    bb_kivo_SetRot(static_cast<float>(bb_app_Millisecs() / 22.0));
+    bb_kivo_SetRot(static_cast<float>(Turn(22.0)));
     bb_kivo_DrawImg(kImgCircle, cx, cy, 1);
 
     bb_kivo_SetCol(255.0f, 128.0f, 0.0f, 0.4f);
-    const float spin = static_cast<float>(std::sin(bb_app_Millisecs() / 27.5 * kDegrees));
+    const float spin = static_cast<float>(std::sin(Turn(27.5) * kDegrees));
     bb_kivo_SetSize(1.5f * k(8.0) * spin, 1.5f * k(8.0));
-    bb_kivo_SetRot(static_cast<float>(bb_app_Millisecs() / 11.5));
+    bb_kivo_SetRot(static_cast<float>(Turn(11.5)));
     bb_kivo_DrawImg(kImgCircle, cx, cy, 0);
 
     bb_kivo_SetCol(0.0f, 128.0f, 255.0f, 0.4f);
     bb_kivo_SetSize(1.3f * k(7.5), 1.3f * k(7.5));
-    bb_kivo_SetRot(static_cast<float>(-bb_app_Millisecs() / 15.0));
+    bb_kivo_SetRot(static_cast<float>(-Turn(15.0)));
     bb_kivo_DrawImg(kImgCircle, cx, cy, 2);
 }
 

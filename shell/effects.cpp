@@ -72,7 +72,7 @@ Look Move(float* r, int p) {
         vx *= DrawBetween(0.95f, 0.98f);
         // The scale grows as the particle fades: taken from the life before this update's fade.
         Look look = {kImgSmoke, 5.0f - 4.0f * r[PART_LIFE], slow ? 0.01f : 0.02f};
-        int tick = bb_app_Millisecs() / kWobbleTick + kWobblePhase * p;
+        int tick = plat::MillisecsPhase(bb_app_Millisecs(), 360 * kWobbleTick) / kWobbleTick + kWobblePhase * p;
         r[PART_X] += static_cast<float>(kWobbleAmount * std::sin(tick * (kPi / 180.0)));
         return look;
     }

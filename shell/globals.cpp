@@ -207,3 +207,14 @@ int bbInit() {
     bb_kivo_KIVO_CredTickA = bb_kivo_KIVO_CredTickB = 0;
     return 0;
 }
+
+namespace kivo {
+
+int WholeInt(float v) {
+    if (v != v) return 0;
+    if (v >= 2147483648.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+}  // namespace kivo

@@ -161,6 +161,12 @@ extern String bb_kivo_KIVO_Cred[kCredSize];
 extern int bb_kivo_KIVO_Creds;
 extern int bb_kivo_KIVO_CredTickA, bb_kivo_KIVO_CredTickB;
 
+namespace kivo {
+// A number of the shared float arrays as an int: truncated toward zero, saturated at the int
+// range, NaN as 0 (a float beyond the int range has no int conversion).
+int WholeInt(float v);
+}  // namespace kivo
+
 // Gives every global its start-up value. Runs before the program entry; tests run it again
 // so that each starts from the state of a fresh program.
 int bbInit();

@@ -81,7 +81,8 @@ int bb_kivo_EnterName(int mode) {
     // at the first one instead of editing memory beyond the name.
     if (cursor < 0 || cursor > kNameLast) cursor = 0;
 
-    const float angle = static_cast<float>(bb_app_Millisecs() * 0.015625);
+    // The background colour turns a degree of the colour wheel every 64 ms.
+    const float angle = static_cast<float>(plat::MillisecsDegrees(bb_app_Millisecs(), 64.0));
     if (mode == 0) bb_kivo_BGRot(angle, 1.0f, 0.4f);
     if (mode == 1) bb_kivo_BGRot(angle, 0.3f, 1.5f);
     options::DrawTileField();
@@ -186,7 +187,7 @@ int bb_kivo_EnterName(int mode) {
     const bool finishTouched = bb_kivo_MouseIn_Centered(48.0f, 38.0f, side, side) == 1 && bb_kivo_mdAll > 0;
 
     // Button icons in texts alternate between the keyboard's and the joypad's every second.
-    bb_kivo_KeyPadMouse = bb_app_Millisecs() % 2000 < 1000 ? 1 : 0;
+    bb_kivo_KeyPadMouse = plat::MillisecsPhase(bb_app_Millisecs(), 2000) < 1000 ? 1 : 0;
 
     bb_kivo_SetSize(0.5f, 0.5f);
     Text(48.0f, 84.0f, kFinish, 6);

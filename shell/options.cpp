@@ -3,7 +3,6 @@
 #include "shell/options.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/app.h"
 #include "shell/controls.h"
@@ -110,10 +109,8 @@ void Close() {
 namespace options {
 
 void DrawTileField() {
-    const double drift = static_cast<double>(bb_app_Millisecs()) * 0.015625;
-    double o = std::fmod(drift, 64.0);
-    if (o < 0.0) o += 64.0;
-    const float off = static_cast<float>(o);
+    // One unit every 64 ms, over one tile of 64 units.
+    const float off = static_cast<float>(plat::MillisecsPhase(bb_app_Millisecs(), 64 * 64) * 0.015625);
     White(0.2f);
     for (int j = -1; j <= 14; ++j)
         for (int i = 0; i <= 14; ++i)
@@ -126,7 +123,8 @@ void DrawTileField() {
 int bb_kivo_Options(int style) {
     int* pos = bb_kivo_KIVO_MenuPos;
     int* kdis = bb_kivo_kdis;
-    const float angle = static_cast<float>(bb_app_Millisecs() * 0.015625);
+    // The background colour turns a degree of the colour wheel every 64 ms.
+    const float angle = static_cast<float>(plat::MillisecsDegrees(bb_app_Millisecs(), 64.0));
     if (style == 0) bb_kivo_BGRot(angle, 1.0f, 0.4f);
     if (style == 1) bb_kivo_BGRot(angle, 0.3f, 1.5f);
 

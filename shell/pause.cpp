@@ -77,26 +77,19 @@ void ResumeMusic() {
 
 inline bool Held(int slot) { return bb_kivo_PlayKey(slot, PLAYER_ALL) != 0.0f; }
 
-
-// The integer part of a float as an int, safe for any value the toy can hold.
-int WholePart(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return 2147483647;
-    if (v <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 void Backdrop(float cx, float cy) {
     bb_kivo_ResetDraw();
     bb_kivo_SetCol(255.0f, 255.0f, 255.0f, 0.2f);
+    // Each ring turns a degree every msPerDegree ms, the middle one the other way.
     const struct {
         int frame;
         float scale;
-        double divisor;
-    } rings[] = {{1, 1.0f, 48.0}, {2, 1.5f, -51.0}, {1, 2.0f, 62.0}};
+        double msPerDegree;
+        double way;
+    } rings[] = {{1, 1.0f, 48.0, 1.0}, {2, 1.5f, 51.0, -1.0}, {1, 2.0f, 62.0, 1.0}};
     for (const auto& r : rings) {
         bb_kivo_SetSize(r.scale, r.scale);
-        bb_kivo_SetRot(static_cast<float>(bb_app_Millisecs() / r.divisor));
+        bb_kivo_SetRot(static_cast<float>(r.way * plat::MillisecsDegrees(bb_app_Millisecs(), r.msPerDegree)));
         bb_kivo_DrawImg(kImgCircle, cx, cy, r.frame);
     }
 }
@@ -104,9 +97,11 @@ void Backdrop(float cx, float cy) {
 void Title(float cx, float cy) {
     static const String kPaused("Paused");
     bb_kivo_ResetDraw();
-    const float x = cx + static_cast<float>(64.0 * Sin(bb_app_Millisecs() / 40));
-    const float y = cy - static_cast<float>(32.0 * Cos(bb_app_Millisecs() / 30));
-    bb_kivo_Text(x, y, kPaused, 1.0f, 1.0f, static_cast<float>(bb_app_Millisecs() * 0.25), 16.0f);
+    // Whole degrees, one every 40 and 30 ms; the wave's phase turns a degree every 4 ms.
+    const float x = cx + static_cast<float>(64.0 * Sin(plat::MillisecsPhase(bb_app_Millisecs(), 40 * 360) / 40));
+    const float y = cy - static_cast<float>(32.0 * Cos(plat::MillisecsPhase(bb_app_Millisecs(), 30 * 360) / 30));
+    const float wave = static_cast<float>(plat::MillisecsDegrees(bb_app_Millisecs(), 4.0));
+    bb_kivo_Text(x, y, kPaused, 1.0f, 1.0f, wave, 16.0f);
 }
 
 // Steering: the drift speed follows it with friction, the paddle turns by it.
@@ -191,7 +186,8 @@ void Trail(float cx, float cy) {
     float lx = cx, ly = cy;
     for (int n = 1; n <= points; ++n) {
         const int at5 = PAUSED_TRAIL_STRIDE * n;
-        bb_kivo_InkRot(static_cast<float>(bb_app_Millisecs() / 24) + p[PAUSED_TRAIL_HUE + at5], 1.0f, 1.0f, 0.0f);
+        const int hue = plat::MillisecsPhase(bb_app_Millisecs(), 24 * 360) / 24;  // a degree every 24 ms
+        bb_kivo_InkRot(static_cast<float>(hue) + p[PAUSED_TRAIL_HUE + at5], 1.0f, 1.0f, 0.0f);
         const float qx = cx + static_cast<float>(kRing * Sin(TrailAngle(n)));
         const float qy = cy - static_cast<float>(kRing * Cos(TrailAngle(n)));
         bb_kivo_Line(lx, ly, qx, qy);
@@ -206,9 +202,9 @@ void Rally() {
     bb_kivo_ResetDraw();
     bb_kivo_SetSize(0.5f, 0.5f);
     char16_t text[32];
-    int n = kivo::IntUnits(text, WholePart(bb_kivo_paused[PAUSED_RALLY]));
+    int n = kivo::IntUnits(text, kivo::WholeInt(bb_kivo_paused[PAUSED_RALLY]));
     text[n++] = u':';
-    n += kivo::IntUnits(text + n, WholePart(bb_kivo_paused[PAUSED_BEST]));
+    n += kivo::IntUnits(text + n, kivo::WholeInt(bb_kivo_paused[PAUSED_BEST]));
     kivo::TextUnits(static_cast<float>(bb_kivo_jscrw - 8), static_cast<float>(bb_kivo_jscrh - 8), text, n, 2.0f,
                     2.0f, 0.0f, 0.0f);
 }

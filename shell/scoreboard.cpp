@@ -52,7 +52,7 @@ int EaseShownScore(int base) {
     d = d - (d - s) / 6.0f;
     if (std::fabs(d - s) < 1.0f) d = s;
     bb_kivo_plr[base + PLR_SHOWN_SCORE] = d;
-    return static_cast<int>(d);
+    return kivo::WholeInt(d);
 }
 
 // An entry is passed when it is empty or below the shown score; an equal entry is still ahead.
@@ -75,9 +75,12 @@ int bb_kivo_Draw_Scoreboard(float x, float y, int noOnline, int noLocal) {
                        SCORE_BLOCK * (row + 1) + SCORE_BLOCK <= kScoreSize;
     const int g = row + 1;
     const int block = SCORE_BLOCK * g;
-    const double ms = bb_app_Millisecs();
-    const float wobbleX = static_cast<float>(3.0 * std::sin(ms / 3.0 * kDegrees));
-    const float wobbleY = static_cast<float>(-std::cos(ms / 4.5 * kDegrees));
+    // A degree every 3 ms across, every 4.5 ms down.
+    const int ms = bb_app_Millisecs();
+    const double across = plat::MillisecsDegrees(ms, 3.0);
+    const double down = plat::MillisecsDegrees(ms, 4.5);
+    const float wobbleX = static_cast<float>(3.0 * std::sin(across * kDegrees));
+    const float wobbleY = static_cast<float>(-std::cos(down * kDegrees));
 
     if (noLocal == 0) {
         bb_kivo_ResetDraw();
@@ -137,7 +140,7 @@ int bb_kivo_ShowScores(int lifeFlag, int p2, int p3, int p4, int p5) {
         bb_kivo_SetSize(0.15f, 0.15f);
         bb_kivo_SetCol(255, 255, 255, 0.75f);
         if (lifeFlag == 1) {
-            const int lives = static_cast<int>(bb_kivo_plr[base + PLR_LIVES]);
+            const int lives = kivo::WholeInt(bb_kivo_plr[base + PLR_LIVES]);
             if (lives > 0) bb_kivo_DrawImg(IMG_ICONS, cx - 16, 36, ICON_LIFE);
             if (lives > 1) bb_kivo_DrawImg(IMG_ICONS, cx, 36, ICON_LIFE);
             if (lives > 2) bb_kivo_DrawImg(IMG_ICONS, cx + 16, 36, ICON_LIFE);

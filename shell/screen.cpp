@@ -3,7 +3,6 @@
 #include "shell/screen.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/app.h"
@@ -11,6 +10,7 @@
 #include "shell/draw.h"
 #include "shell/globals.h"
 #include "shell/images.h"
+#include "shell/world.h"
 
 namespace {
 
@@ -81,10 +81,9 @@ int bb_kivo_RenderWorld(int width) {
     float* data = bb_kivo_KIVO_Data;
     data[DATA_RENDERS_TOTAL] += 1.0f;
     data[DATA_RENDERS_THIS_SECOND] += 1.0f;
-    if (std::abs(bb_app_Millisecs() - static_cast<int>(data[DATA_RENDER_SECOND_START])) >= 1000) {
+    if (kivo::SecondPassed(&data[DATA_RENDER_SECOND_START])) {
         data[DATA_RENDERS_PER_SECOND] = data[DATA_RENDERS_THIS_SECOND];
         data[DATA_RENDERS_THIS_SECOND] = 0.0f;
-        data[DATA_RENDER_SECOND_START] = static_cast<float>(bb_app_Millisecs());
     }
 
     int w = bb_app_DeviceWidth(), h = bb_app_DeviceHeight();

@@ -8,7 +8,7 @@ constexpr int kOptionsTargetSize = 800;  // the options screen always uses 800 u
 // Render counters in bb_kivo_KIVO_Data (elements 1, 6, 8 and 48 belong to the world update).
 constexpr int DATA_RENDERS_PER_SECOND = 2;    // renders in the last completed second
 constexpr int DATA_RECORDS_REPLAYED = 3;      // records replayed by the last render ("sprites")
-constexpr int DATA_RENDER_SECOND_START = 7;   // clock (ms) when the current second began
+constexpr int DATA_RENDER_SECOND_START = 7;   // clock (ms, low 24 bits) when the current second began
 constexpr int DATA_RENDERS_THIS_SECOND = 9;
 constexpr int DATA_RENDERS_TOTAL = 49;
 

@@ -143,7 +143,7 @@ int TextUnits(float x, float y, const char16_t* s, int length, float ax, float a
             if (bb_kivo_KeyPadMouse == kMethodKeys) {
                 frame += kKeyboardIconShift;
             } else if (bb_kivo_KeyPadMouse == kMethodJoypad && blink != 0 &&
-                       bb_app_Millisecs() % kBlinkPeriodMs <= kBlinkOnMs) {
+                       plat::MillisecsPhase(bb_app_Millisecs(), kBlinkPeriodMs) <= kBlinkOnMs) {
                 frame = blink;
             }
             advance = kIconAdvance;

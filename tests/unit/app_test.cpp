@@ -178,6 +178,35 @@ TEST_F(AppTest, MillisecsCountsFromTheFirstReading) {
     EXPECT_EQ(date[6], 0);
 }
 
+TEST_F(AppTest, MillisecsWrapsAsTheLow32BitsOfItsCount) {
+    // Seconds exact in binary, so each reading is an exact count of milliseconds.
+    const struct {
+        double seconds;
+        int reading;
+    } cases[] = {
+        {2147483.5, 2147483500},                                  // 148 ms before 2^31
+        {2147483.875, 2147483875 - 4294967296LL},                 // after 2^31 the reading turns negative
+        {4294967.125, -171},                                      // 171 ms before 2^32
+        {4294967.375, 79},                                        // after 2^32 it passes 0 again
+        {4294967296.0 + 2147483.875, 2147483875 - 4294967296LL},  // a thousand wraps later
+    };
+    backend.now = 0.0;
+    ASSERT_EQ(bb_app_Millisecs(), 0);
+    for (const auto& c : cases) {
+        backend.now = c.seconds;
+        EXPECT_EQ(bb_app_Millisecs(), c.reading) << c.seconds;
+    }
+
+    // Readings compare by their wrapping difference, and a cycle taken from them runs on evenly
+    // where the signed reading turns negative.
+    const int before = 2147483647, after = -2147483647 - 1;
+    EXPECT_EQ(plat::MillisecsBetween(before, after), 1);
+    EXPECT_EQ(plat::MillisecsBetween(after, before), -1);
+    EXPECT_EQ(plat::MillisecsBetween(-171, 79), 250);
+    EXPECT_EQ(plat::MillisecsPhase(after, 288), (plat::MillisecsPhase(before, 288) + 1) % 288);
+    EXPECT_EQ(plat::MillisecsPhase(-1, 500), 295);  // 2^32 - 1 ms: never a negative phase
+}
+
 TEST_F(AppTest, MillisecsCountsFromTheFrameworkStartNotFromCreation) {
     // A window that takes 0.25 s to open: the creation hook already sees that time, so a seed taken
     // from the clock there is not the same in every run.

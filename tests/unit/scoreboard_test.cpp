@@ -192,6 +192,28 @@ TEST_F(ScoreboardTest, SeveralPanelsWithLives) {
     EXPECT_EQ(lives[0].frame, ICON_LIFE);
 }
 
+TEST_F(ScoreboardTest, NumbersBeyondTheIntRangeShowSaturated) {
+    // A score float past the int range shows the nearest int, and a huge life count three lives.
+    const struct {
+        float value;
+        const char* shown;
+    } cases[] = {
+        {2147483648.0f, "2147483647"},
+        {3.0e9f, "2147483647"},
+        {-3.0e9f, "-2147483648"},
+    };
+    for (const auto& c : cases) {
+        bb_kivo_plr[PLR_SCORE] = bb_kivo_plr[PLR_SHOWN_SCORE] = c.value;
+        bb_kivo_plr[PLR_LIVES] = c.value;
+        bb_kivo_Sprtup = 0;
+        bb_kivo_ShowScores(1, 0, 0, 0, 0);
+        std::vector<GlyphRun> runs = Runs();
+        ASSERT_FALSE(runs.empty()) << c.value;
+        EXPECT_EQ(runs[0].text, c.shown) << c.value;
+        EXPECT_EQ(Images(IMG_ICONS).size(), c.value > 0 ? 3u : 0u) << c.value;
+    }
+}
+
 class TitleBoardTest : public ScoreboardTest {
 protected:
     void SetUp() override {
