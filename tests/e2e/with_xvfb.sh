@@ -15,19 +15,21 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
+# The server writes its display number once it accepts connections: waited for up to 60 s, as
+# a loaded machine may start it slowly.
+end=$((SECONDS + 60))
+until [ -n "$(head -n1 "$fd_file")" ]; do
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
         echo "with_xvfb: Xvfb did not start" >&2
+        exit 1
+    fi
+    if [ "$SECONDS" -ge "$end" ]; then
+        echo "with_xvfb: Xvfb gave no display within 60 s" >&2
         exit 1
     fi
     sleep 0.05
 done
 display=$(head -n1 "$fd_file")
-if [ -z "$display" ]; then
-    echo "with_xvfb: Xvfb gave no display" >&2
-    exit 1
-fi
 
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
