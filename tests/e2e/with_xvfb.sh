@@ -2,10 +2,13 @@
 # Runs a command under a private Xvfb server (1280x720, 24-bit, Mesa's software renderer) and
 # takes the server down afterwards. The server picks a free display itself, so tests may run in
 # parallel. The command's exit code is passed on.
+# -noreset: by default the server resets whenever its last client leaves, and a client that
+# connects meanwhile (the program starting while an xdotool query ends) is turned away with
+# "cannot open display".
 set -u
 
 fd_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
 xvfb_pid=$!
 cleanup() {
     kill "$xvfb_pid" 2>/dev/null
