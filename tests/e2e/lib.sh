@@ -83,7 +83,9 @@ poll() {
 wait_until() {
     local what=$1
     shift
-    poll "$E2E_LIMIT" "$@" || die "$what: not within $E2E_LIMIT s$(ended_note)"
+    poll "$E2E_LIMIT" "$@" && return 0
+    [ -n "$pid" ] && ended && die "$what: the program has ended"
+    die "$what: not within $E2E_LIMIT s"
 }
 
 # start_program [COMMAND...]: the program (run through COMMAND, e.g. env, when given) with no
@@ -116,7 +118,7 @@ wait_frames() {
 
 wait_line() {
     poll "$E2E_LIMIT" grep -qE "$1" out.txt ||
-        die "no line matching '$1' on standard output within $E2E_LIMIT s (it holds: $(head -c 200 out.txt))"
+        die "no line matching '$1' on standard output within $E2E_LIMIT s$(ended_note) (it holds: $(head -c 200 out.txt))"
 }
 wait_file() { wait_until "no file $1" test -e "$1"; }
 
@@ -124,7 +126,7 @@ field_is() { [ "$(field "$1")" = "$2" ]; }
 # wait_field F VALUE [WHAT]: field F of the state file (see `field`) reads VALUE.
 wait_field() {
     poll "$E2E_LIMIT" field_is "$1" "$2" ||
-        die "${3:-state field $1} reads '$(field "$1")' after $E2E_LIMIT s, expected $2"
+        die "${3:-state field $1} reads '$(field "$1")' after $E2E_LIMIT s$(ended_note), expected $2"
 }
 
 shot() { xwd -id "$wid" -silent | /usr/bin/convert xwd:- "$1"; }
