@@ -13,7 +13,6 @@ mkdir -p "$artifacts"
 
 # Colours alike: every channel within 24.
 alike() { near "$1" "$2" 24; }
-far() { ! alike "$1" "$2"; }
 # In the state text (`field`), settings slot s is field s + 1 and name code i field 203 + i.
 
 # No score server: the submission forced by name entry fails quietly.
