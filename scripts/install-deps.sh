@@ -7,7 +7,7 @@ packages=(
   libglfw3-dev libopenal-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
   libstb-dev libvorbis-dev fonts-dejavu-core
   libgtest-dev googletest
-  xvfb xauth xdotool x11-apps x11-utils imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick libxdamage-dev
 )
 
 missing=()

@@ -29,6 +29,21 @@ void Sleep(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits until the channel has stopped, for at most 30 s: OpenAL's mixer may lag far behind on a
+// machine loaded with builds and tests. True when it stopped.
+bool AwaitStopped(plat::GlfwBackend& backend, int channel) {
+    double end = Now() + 30;
+    while (backend.GetChannelState(channel) != plat::kStopped) {
+        if (Now() > end) return false;
+        Sleep(0.005);
+    }
+    return true;
+}
+
 std::string MakeTempDir() {
     char dir[] = "/tmp/zorb_e2e_audioXXXXXX";
     return mkdtemp(dir) ? std::string(dir) : std::string();
@@ -249,6 +264,7 @@ TEST(WaveDevice, PlaysEffectsAndMusicAtTheirVolumePanAndRate) {
     ASSERT_NE(sound, nullptr);
     ASSERT_GT(sound->m_Sample, 0);
 
+    // Silence between the sounds, so that each stands apart in the recording.
     const double gap = 0.3;
     Sleep(gap);
     struct Shot {
@@ -264,27 +280,34 @@ TEST(WaveDevice, PlaysEffectsAndMusicAtTheirVolumePanAndRate) {
         bb_audio_SetChannelRate(s.channel, s.rate);
         bb_audio_PlaySound(sound, s.channel, 0);
         EXPECT_EQ(backend->GetChannelState(s.channel), plat::kPlaying);
-        Sleep(s.length + gap);
-        EXPECT_EQ(backend->GetChannelState(s.channel), plat::kStopped);
+        EXPECT_TRUE(AwaitStopped(*backend, s.channel)) << "channel " << s.channel << " still plays after 30 s";
+        Sleep(gap);
     }
 
     // The tune on the music channel.
     bb_audio_SetMusicVolume(1);
     EXPECT_EQ(bb_audio_PlayMusic(String(tune), 0), 0);
     EXPECT_EQ(backend->GetChannelState(plat::kMusicChannel), plat::kPlaying);
-    Sleep(0.6 + gap);
+    EXPECT_TRUE(AwaitStopped(*backend, plat::kMusicChannel)) << "the tune still plays after 30 s";
+    Sleep(gap);
 
-    // A looping effect paused for 0.4 s and resumed, then stopped.
+    // A looping effect paused for about 0.4 s and resumed, then stopped. The stretches are timed
+    // by this thread, which a loaded machine may hold up: the recording is compared with the
+    // times taken here.
     bb_audio_SetChannelPan(5, 0);
     bb_audio_PlaySound(sound, 5, 1);
+    const double played = Now();
     Sleep(0.25);
     backend->PauseChannel(5);
+    const double paused = Now();
     EXPECT_EQ(backend->GetChannelState(5), plat::kPaused);
     Sleep(0.4);
     backend->ResumeChannel(5);
+    const double resumed = Now();
     EXPECT_EQ(backend->GetChannelState(5), plat::kPlaying);
     Sleep(0.25);
     bb_audio_StopChannel(5);
+    const double stopped = Now();
     EXPECT_EQ(backend->GetChannelState(5), plat::kStopped);
     Sleep(gap);
     backend.reset();    // closing the device finishes the file
@@ -313,11 +336,11 @@ TEST(WaveDevice, PlaysEffectsAndMusicAtTheirVolumePanAndRate) {
     EXPECT_NEAR(b[5].seconds, 0.6, 0.05);
     EXPECT_GT(b[5].rmsLeft, 0.1);
     EXPECT_NEAR(b[5].rmsLeft / b[5].rmsRight, 1.0, 0.05);
-    // Paused and resumed: two stretches with 0.4 s of silence between (timed by this thread's
-    // sleeps, hence the wider margins).
-    EXPECT_NEAR(b[6].seconds, 0.25, 0.1);
-    EXPECT_NEAR(b[7].start - (b[6].start + b[6].seconds), 0.4, 0.1);
-    EXPECT_NEAR(b[7].seconds, 0.25, 0.1);
+    // Paused and resumed: two stretches with the pause's silence between (the mixer applies each
+    // change at its next step, hence the wider margins).
+    EXPECT_NEAR(b[6].seconds, paused - played, 0.1);
+    EXPECT_NEAR(b[7].start - (b[6].start + b[6].seconds), resumed - paused, 0.1);
+    EXPECT_NEAR(b[7].seconds, stopped - resumed, 0.1);
     EXPECT_NEAR(b[7].freq, 1000, 30);
 
     std::string cleanup = "rm -rf '" + dir + "'";

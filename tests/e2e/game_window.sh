@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb with no audio device: it opens its 640x480 window titled
 # "Zorb 4k" centred on the desktop, keeps running and drawing without sound, and the window's
-# close button ends it at once with exit code 0. Run inside with_xvfb.sh.
+# close button ends it at once with exit code 0.
+# Usage (inside with_xvfb.sh): game_window.sh PROGRAM ARTEFACT_DIR
 set -u
 program=$1
-close_window=$2
 . "$(dirname "$0")/lib.sh"
 
 # An unknown driver list leaves OpenAL without any device.
@@ -16,13 +16,13 @@ check "height $(window_field Height), expected 480" [ "$(window_field Height)" =
 check "x $(window_field 'Absolute upper-left X'), expected 320" [ "$(window_field 'Absolute upper-left X')" = 320 ]
 check "y $(window_field 'Absolute upper-left Y'), expected 120" [ "$(window_field 'Absolute upper-left Y')" = 120 ]
 
-# Two seconds of loading and the title menu, silent.
-sleep 2
-check "the program ended early without sound" kill -0 "$pid"
-xwd -id "$wid" -silent | /usr/bin/convert xwd:- -format '%[fx:maxima]' info: >shot.txt 2>/dev/null
-check "the window shows nothing (brightest value '$(cat shot.txt)')" [ "$(awk '{print ($1 > 0)}' shot.txt)" = 1 ]
+# Loading and the title menu, silent: two seconds of updates, and something on the screen.
+wait_frames 120
+brightest() { xwd -id "$wid" -silent | /usr/bin/convert xwd:- -format '%[fx:maxima]' info: 2>/dev/null; }
+shows_something() { [ "$(brightest | awk '{ print ($1 > 0) }')" = 1 ]; }
+poll "$E2E_LIMIT" shows_something || die "the window shows nothing (brightest value '$(brightest)')"
 
 # The close button: the program ends at once, with exit code 0.
-"$close_window" "$wid"
+"$tools/e2e_close_window" "$wid"
 expect_exit 'the close button'
 finish

@@ -45,21 +45,19 @@ hard_last_five() { local s out=""; for s in 65 66 67 68 69; do out="$out$(field 
 hard_top_five() { local s out=""; for s in 60 61 62 63 64; do out="$out$(field "$(score_field $s)") "; done; echo "$out"; }
 check "seeded state: last five $(hard_last_five)" [ "$(hard_last_five)" = "55 44 33 22 11 " ]
 
-click_units() { click "$(($1 * 4 / 5))" "$(($2 * 4 / 5))" 0.25; }   # the 640x480 window shows 800x600 units
+click_units() { click "$(($1 * 4 / 5))" "$(($2 * 4 / 5))"; }   # the 640x480 window shows 800x600 units
 
-# Line-buffered standard output: the line of each new puzzle shows at once.
 start_program
-xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # Loading (61 updates), the logo's drop and the triangles closing: about two seconds.
-sleep 3
+wait_frames 180
 shot "$artifacts/menu_main.png"
 
 # "Start Game" by key, then "Hard" highlighted for the picture of the game-type list with its
-# score boards, and back to "Normal".
+# score boards (the triangles slide apart in 25 updates), and back to "Normal".
 key Return
 key Down
-sleep 1
+wait_frames 60
 shot "$artifacts/menu_difficulty.png"
 key Up
 
@@ -67,21 +65,16 @@ key Up
 # 48 units above the bottom edge, from a quarter of the width.
 click_units 230 552
 click_units 230 552
-wait_for 50 grep -q '^1:' out.txt
-check "no first puzzle was made (standard output: $(head -c 200 out.txt))" grep -q '^1:' out.txt
+wait_line '^1:'
 
-# The time runs out after 3600 updates; the end sequence returns to the menu 90 updates later,
-# and the ranking saves the state.
-for _ in $(seq 100); do
-    [ "$(field $((1 + 5)))" = 1 ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 1
-done
-check "games played $(field 6), expected 1" [ "$(field 6)" = 1 ]
+# The time runs out after 3600 updates (a minute, longer on a loaded machine); the end sequence
+# returns to the menu 90 updates later, and the ranking saves the state.
+E2E_LIMIT=400 wait_field 6 1 "games played"
 check "Hard last five $(hard_last_five), expected the game's 0 first" [ "$(hard_last_five)" = "0 55 44 33 22 " ]
 check "Hard top five $(hard_top_five), expected unchanged" [ "$(hard_top_five)" = "55 44 33 22 11 " ]
 check "identity $(field 219) $(field 220) not kept" [ "$(field 219) $(field 220)" = "20260101 123456789" ]
-sleep 2
+# The banner slides out over the game-type list in the 70 updates after the ranking.
+wait_frames 120
 shot "$artifacts/menu_after_game.png"
 
 # Back to the main list, down to "Quit": the program ends at once with exit code 0.

@@ -5,7 +5,7 @@ program=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" >out.txt 2>err.txt
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$program" >out.txt 2>err.txt
 code=$?
 fail=0
 if [ "$code" -eq 0 ] || [ "$code" -eq 124 ]; then

@@ -13,57 +13,50 @@ mkdir -p "$artifacts"
 
 # Colours alike: every channel within 24.
 alike() { near "$1" "$2" 24; }
-far() { ! alike "$1" "$2"; }
 # In the state text (`field`), settings slot s is field s + 1 and name code i field 203 + i.
 
 # No score server: the submission forced by name entry fails quietly.
 start_program env ZORB_SCORE_HOST=127.0.0.1:1
-xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # Loading, the logo's drop and the triangles closing: about two seconds.
-sleep 3
+wait_frames 180
 shot title.png
 title_corner=$(pixel title.png 4 4)
+# shows_title FILE: the picture's corner has the title menu's colour.
+shows_title() { alike "$(pixel "$1" 4 4)" "$title_corner"; }
+hides_title() { ! shows_title "$1"; }
 
 # "Options" is the third row of the main list.
 key Down
 key Down
 key Return
-sleep 0.5
 key Down
 key Down
 key Left
-sleep 1   # the list settles
-shot options.png
+wait_frames 60   # the list settles
+wait_shot options.png "the options screen (its corner still shows the title menu's $title_corner)" \
+    hides_title options.png
 cp options.png "$artifacts/options.png"
-check "the options screen shows the title menu's corner ($title_corner)" far "$(pixel options.png 4 4)" "$title_corner"
 check "a state file before leaving the options screen" [ ! -e .wexorastate ]
 key Escape
-sleep 1
-check "no state file after leaving the options screen" [ -e .wexorastate ]
-[ -e .wexorastate ] && check "sound volume $(field 2), expected 6" [ "$(field 2)" = 6 ]
-shot back1.png
-check "the title menu is not back after the options screen (corner $(pixel back1.png 4 4))" \
-    alike "$(pixel back1.png 4 4)" "$title_corner"
+wait_file .wexorastate
+check "sound volume $(field 2), expected 6" [ "$(field 2)" = 6 ]
+wait_shot back1.png "the title menu after the options screen (corner $title_corner)" shows_title back1.png
 
 # "Name - Enter Name" is the row above "Options".
 rm -f .wexorastate
 key Up
 key Return
-sleep 0.5
 for _ in $(seq 12); do key Up; done   # "N" (code 46) up to "Z" (58)
 key Right
-sleep 0.5
-shot name_entry.png
+wait_frames 30
+wait_shot name_entry.png "the name-entry screen (its corner still shows the title menu's $title_corner)" \
+    hides_title name_entry.png
 cp name_entry.png "$artifacts/name_entry.png"
-check "the name-entry screen shows the title menu's corner" far "$(pixel name_entry.png 4 4)" "$title_corner"
 key Return
-sleep 1
-check "no state file after finishing name entry" [ -e .wexorastate ]
-[ -e .wexorastate ] && check "first name code $(field 203), expected 58 (Z)" [ "$(field 203)" = 58 ]
-shot back2.png
-check "the title menu is not back after name entry (corner $(pixel back2.png 4 4))" \
-    alike "$(pixel back2.png 4 4)" "$title_corner"
+wait_file .wexorastate
+check "first name code $(field 203), expected 58 (Z)" [ "$(field 203)" = 58 ]
+wait_shot back2.png "the title menu after name entry (corner $title_corner)" shows_title back2.png
 
 stop_program
 finish

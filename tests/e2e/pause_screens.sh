@@ -15,19 +15,17 @@ mkdir -p "$artifacts"
 brightness() { echo "$1" | awk -F, '{ print $1 + $2 + $3 }'; }
 
 start_program
-xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 3   # loading and the title's slide-in
+wait_frames 180   # loading and the title's slide-in
 
 # "Start Game", then the preselected "Normal".
 key Return
 key Return
-wait_for 50 grep -q '^1:' out.txt
-check "no puzzle was made (standard output: $(head -c 200 out.txt))" grep -q '^1:' out.txt
-sleep 1.5
+wait_line '^1:'
+wait_frames 90   # the tiles drop in
 
 # Pause: the screen turns black and the button column slides in from the left (16 updates).
 key Escape
-sleep 1
+wait_frames 60
 shot pause.png
 cp pause.png "$artifacts/pause.png"
 corner=$(pixel pause.png 4 4)
@@ -39,23 +37,17 @@ check "no resume button at (51, 240): $button" [ "$(brightness "$button")" -gt 1
 # Unpause and pause again; then up to "end game" and choose it: the end sequence runs, the game
 # is ranked and the state saved with one game played.
 key Escape
-sleep 0.3
 key Escape
-sleep 0.3
 key Up
 key Return
-for _ in $(seq 60); do
-    [ "$(field 6)" = 1 ] && break
-    sleep 0.1
-done
-check "games played $(field 6) after ending the game from the pause menu, expected 1" [ "$(field 6)" = 1 ]
-sleep 2.5   # the banner slides out over the game-type list
+wait_field 6 1 "games played after ending the game from the pause menu"
+wait_frames 150   # the banner slides out over the game-type list
 
 # Back to the main list, down to "Credits" (Start Game, name, Options, Credits, Quit).
 key Escape
 for _ in 1 2 3; do key Down; done
 key Return
-sleep 2   # the first entry grows in
+wait_frames 120   # the first entry grows in
 shot credits.png
 cp credits.png "$artifacts/credits.png"
 corner=$(pixel credits.png 4 4)
@@ -63,7 +55,6 @@ check "credits corner $corner, expected the cycling background colour" [ "$(brig
 
 # A fresh press closes the credits; then "Quit", one row down, ends the program.
 key Return
-sleep 0.3
 key Down
 key Return
 expect_exit 'closing the credits and choosing "Quit"' shot "$artifacts/pause_stuck.png"

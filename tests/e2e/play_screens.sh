@@ -12,42 +12,51 @@ mkdir -p "$artifacts"
 . "$(dirname "$0")/lib.sh"
 
 start_program
-xdotool windowfocus --sync "$wid" 2>/dev/null
 
-# Loading takes about a second: picture it repeatedly and keep the last picture that still shows
+# Loading lasts 61 updates, about a second. The program is held (SIGSTOP) while each picture is
+# taken and let go for one frame between pictures (a few updates), so pictures of the whole
+# loading screen come however slowly they are taken. The one kept is the last that still shows
 # the loading backdrop (a tan corner) with the assembling logo over the middle, the one with the
 # most of the logo in place. (The update that ends loading already draws the title menu over the
 # backdrop, without the logo: that picture is not the loading screen.)
 backdrop="180,160,120"
-for i in $(seq -w 1 30); do
-    shot "load_$i.png"
-    sleep 0.05
-done
+kill -STOP "$pid"
 loading=
-for f in load_*.png; do
-    near "$(pixel "$f" 4 4)" "$backdrop" 12 && ! near "$(pixel "$f" 320 240)" "$backdrop" 12 && loading=$f
+seen=0
+for i in $(seq -w 1 200); do
+    f=load_$i.png
+    shot "$f"
+    if near "$(pixel "$f" 4 4)" "$backdrop" 12; then
+        seen=1
+        near "$(pixel "$f" 320 240)" "$backdrop" 12 || loading=$f
+    elif [ "$seen" = 1 ]; then
+        break
+    fi
+    kill -CONT "$pid"
+    wait_frames 1
+    kill -STOP "$pid"
 done
+kill -CONT "$pid"
 if [ -n "$loading" ]; then
     cp "$loading" "$artifacts/loading.png"
 else
-    echo "FAIL: no picture of the loading screen (corner $(pixel load_01.png 4 4))"
+    echo "FAIL: no picture of the loading screen (corner $(pixel load_001.png 4 4))"
     fail=1
 fi
 
 # "Start Game", then the preselected "Normal".
-sleep 2
+wait_frames 120
 key Return
 key Return
-wait_for 50 grep -q '^1:' out.txt
-check "no puzzle was made (standard output: $(head -c 200 out.txt))" grep -q '^1:' out.txt
-sleep 1.5   # the tiles drop in
+wait_line '^1:'
+wait_frames 90   # the tiles drop in
 
 # Two moves by pointer on the board's first row (virtual tile centres 304 + 65 column, 112;
 # the window shows 0.8 pixels per unit), then the cursor left on the centre tile.
 click 243 89
 click 295 89
 xdotool mousemove --sync --window "$wid" 295 141
-sleep 0.5
+wait_frames 30
 shot "$dir/play.png"
 cp "$dir/play.png" "$artifacts/play.png"
 corner=$(pixel play.png 4 4)
@@ -60,10 +69,10 @@ fi
 # (Moved to the desktop's top first, so that the whole window fits on the 720-pixel screen.)
 xdotool windowmove --sync "$wid" 0 0 2>/dev/null || xdotool windowmove "$wid" 0 0
 xdotool windowsize --sync "$wid" 480 720 2>/dev/null || xdotool windowsize "$wid" 480 720
-sleep 1
+size_is() { [ "$(/usr/bin/convert "$1" -format '%w %h' info:)" = "$2" ]; }
+wait_shot play_portrait.png "a 480 x 720 window" size_is play_portrait.png "480 720"
+wait_frames 60   # drawn at the new size
 shot "$artifacts/play_portrait.png"
-size=$(/usr/bin/convert "$artifacts/play_portrait.png" -format '%w %h' info:)
-check "portrait window $size, expected 480 720" [ "$size" = "480 720" ]
 
 stop_program
 finish

@@ -15,6 +15,11 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
+
+// GLFW's connection to the X server (declared by glfw3native.h, which also wants the RandR
+// headers).
+extern "C" Display* glfwGetX11Display(void);
 
 #include "platform/app.h"
 #include "platform/glfw/glfw_backend.h"
@@ -73,9 +78,10 @@ XWindow QueryWindow() {
     return w;
 }
 
-// Handles window events until the condition holds or a second and a half has passed.
+// Handles window events until the condition holds, or for at most 30 s: far longer than the X
+// server takes even on a machine loaded with builds and tests.
 bool PumpUntil(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < end) {
         g_backend->PollEvents(false);
         if (done()) return true;
@@ -83,6 +89,38 @@ bool PumpUntil(const std::function<bool()>& done) {
     }
     return false;
 }
+
+// The window once the X server shows it at (x, y) with the given size, or as it stands when that
+// does not come: the server applies a change of window mode in its own time.
+XWindow AwaitWindow(int x, int y, int width, int height) {
+    XWindow w;
+    PumpUntil([&] {
+        w = QueryWindow();
+        return w.found && w.x == x && w.y == y && w.width == width && w.height == height;
+    });
+    return w;
+}
+
+// Turns the X server's key repeat off while it lives: a key held longer than the repeat delay
+// (660 ms) counts further hits, and a loaded machine may take that long between two xdotool runs.
+class NoKeyRepeat {
+public:
+    NoKeyRepeat() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        XAutoRepeatOff(display_);
+        XSync(display_, False);
+    }
+    ~NoKeyRepeat() {
+        if (!display_) return;
+        XAutoRepeatOn(display_);
+        XCloseDisplay(display_);
+    }
+    NoKeyRepeat(const NoKeyRepeat&) = delete;
+    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
+
+private:
+    Display* display_;
+};
 
 void RenderScene(const std::function<void()>& draw) {
     g_app->draw = draw;
@@ -175,7 +213,7 @@ protected:
 };
 
 TEST_F(WindowTest, OpensTitledCentredWindowOf640x480) {
-    XWindow w = QueryWindow();
+    XWindow w = AwaitWindow((1280 - 640) / 2, (720 - 480) / 2, 640, 480);
     ASSERT_TRUE(w.found) << "no window named \"Zorb 4k\"";
     EXPECT_EQ(w.width, 640);
     EXPECT_EQ(w.height, 480);
@@ -281,6 +319,7 @@ TEST_F(WindowTest, ReportsKeysByTheirFrameworkNumbers) {
         {"minus", 189}, {"period", 190}, {"slash", 191}, {"grave", 192}, {"bracketleft", 219},
         {"backslash", 220}, {"bracketright", 221}, {"apostrophe", 222},
     };
+    NoKeyRepeat noRepeat;
     for (const KeyCase& c : cases) {
         plat::ClearHits();
         Shell(std::string("xdotool keydown ") + c.keysym);
@@ -332,7 +371,10 @@ TEST_F(WindowTest, ReportsFocusLostAndRegained) {
     }
     glfwDestroyWindow(other);
     glfwMakeContextCurrent(ours);
-    PumpUntil([] { return false; });    // let the last focus events pass
+    // Whatever the destruction does to the focus is in our queue once the server has answered a
+    // round trip made after it.
+    XSync(glfwGetX11Display(), False);
+    g_backend->PollEvents(false);
     EXPECT_TRUE(g_backend->HasFocus());
 }
 
@@ -347,7 +389,7 @@ TEST_F(WindowTest, SwitchesToFullScreenAndBack) {
     Shell("xdotool keyup q");
     EXPECT_EQ(bb_app_DeviceWidth(), 1280);
     EXPECT_EQ(bb_app_DeviceHeight(), 720);
-    XWindow w = QueryWindow();
+    XWindow w = AwaitWindow(0, 0, 1280, 720);
     ASSERT_TRUE(w.found);
     EXPECT_EQ(w.x, 0);
     EXPECT_EQ(w.y, 0);
@@ -372,7 +414,7 @@ TEST_F(WindowTest, SwitchesToFullScreenAndBack) {
     bb_app_SetDeviceWindow(640, 480, 6);
     EXPECT_EQ(bb_app_DeviceWidth(), 640);
     EXPECT_EQ(bb_app_DeviceHeight(), 480);
-    w = QueryWindow();
+    w = AwaitWindow(320, 120, 640, 480);
     ASSERT_TRUE(w.found);
     EXPECT_EQ(w.width, 640);
     EXPECT_EQ(w.height, 480);
