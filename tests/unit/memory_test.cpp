@@ -34,7 +34,8 @@ TEST(StartupMemoryTest, TheBigArraysCostNothingUntilWritten) {
             long before = StatusKiB("VmRSS");
             bbInit();
             bb_kivo_ResetGrid();
-            int sum = static_cast<int>(bb_kivo_grid[kGridSize - 1]);
+            Array<int> list(1 << 22);
+            int sum = list[0] + list[(1 << 22) - 1] + static_cast<int>(bb_kivo_grid[kGridSize - 1]);
             long rise = StatusKiB("VmRSS") - before;
             std::fprintf(stderr, "resident memory rose by %ld KiB\n", rise);
             std::exit(before > 0 && rise < 4096 && sum == 0 ? 0 : 1);
