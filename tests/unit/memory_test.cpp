@@ -1,5 +1,8 @@
 // memory_test.cpp -- what start-up and loading cost in resident memory: the big zero-filled arrays
-// nothing until written, a picture no second whole copy while it is decoded
+// nothing until written, a picture or a tune no second whole copy while it is decoded
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +11,7 @@
 
 #include "files.h"
 #include "fixture.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "shell/flow.h"
 
@@ -70,4 +74,43 @@ TEST_F(LoadingMemoryTest, APictureIsDecodedWithoutAWholeCopy) {
     ASSERT_NE(image, nullptr);
     const long picture = 2048L * 2048 * 4 / 1024;
     EXPECT_LT(rise, picture / 4) << "peak rose by " << rise << " KiB for a picture of " << picture << " KiB";
+}
+
+TEST_F(LoadingMemoryTest, ATuneIsDecodedIntoOneBuffer) {
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(plat::ReadFile(std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg", &file));
+    if (!ResetPeak()) GTEST_SKIP() << "no peak resident memory to read here";
+    plat::Pcm pcm;
+    long rise = PeakRiseKiB([&] { ASSERT_TRUE(plat::DecodeOgg(file, &pcm)); });
+    const long decoded = static_cast<long>(pcm.samples.size() * sizeof(int16_t) / 1024);
+    EXPECT_LT(rise, decoded * 3 / 2) << "peak rose by " << rise << " KiB for a tune of " << decoded << " KiB";
+
+}
+
+TEST_F(LoadingMemoryTest, ATuneDecodesToTheSamplesOfAOneCallDecode) {
+    std::vector<uint8_t> tune;
+    ASSERT_TRUE(plat::ReadFile(std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg", &tune));
+    // The buffer is sized from the last page's position: a file cut short or with a false
+    // position there must still give every sample.
+    std::vector<uint8_t> cut(tune.begin(), tune.begin() + tune.size() * 3 / 5);
+    std::vector<uint8_t> falseEnd = tune;
+    for (size_t at = falseEnd.size() - 4; at > 0; --at) {
+        if (std::memcmp(&falseEnd[at], "OggS", 4) == 0) {
+            falseEnd[at + 13] = 0x7F;   // granule position of the last page: far beyond the end
+            break;
+        }
+    }
+    for (const auto* file : {&tune, &cut, &falseEnd}) {
+        plat::Pcm pcm;
+        ASSERT_TRUE(plat::DecodeOgg(*file, &pcm));
+        int channels = 0, rate = 0;
+        short* whole = nullptr;
+        int frames = stb_vorbis_decode_memory(file->data(), static_cast<int>(file->size()), &channels, &rate, &whole);
+        ASSERT_GT(frames, 0);
+        EXPECT_EQ(pcm.channels, channels);
+        EXPECT_EQ(pcm.rate, rate);
+        ASSERT_EQ(pcm.samples.size(), static_cast<size_t>(frames) * channels);
+        EXPECT_EQ(std::memcmp(pcm.samples.data(), whole, pcm.samples.size() * sizeof(int16_t)), 0);
+        std::free(whole);
+    }
 }
