@@ -3,6 +3,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,26 @@ TEST(StartupMemoryTest, TheBigArraysCostNothingUntilWritten) {
 }
 
 class LoadingMemoryTest : public HeadlessTest {};
+
+// Once a sound or the tune has been handed to the backend, which keeps its own copy, none of
+// its decoded samples stay behind. (A sanitizer's allocator reports nothing here; the test then
+// shows nothing.)
+TEST_F(LoadingMemoryTest, NoDecodedSamplesStayOnceTheBackendHasThem) {
+    const std::string wav = WorkDir() + "/long.wav";
+    WriteBytes(wav, Wav(1 << 20));                          // 2 MiB of samples
+    const std::string tune = std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg";
+    auto inUse = [] {
+        struct mallinfo2 m = mallinfo2();
+        return static_cast<long>(m.uordblks + m.hblkhd);
+    };
+    long before = inUse();
+    c_Sound* sound = bb_audio_LoadSound(String(wav));
+    bb_audio_PlayMusic(String(tune), 1);
+    long kept = inUse() - before;
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(backend.sampleFrames.size(), 2u);             // both were handed over
+    EXPECT_LT(kept, 64 * 1024) << kept << " bytes stayed in use";
+}
 
 TEST_F(LoadingMemoryTest, APictureIsDecodedWithoutAWholeCopy) {
     if (!ResetPeak()) GTEST_SKIP() << "no peak resident memory to read here";
