@@ -1,6 +1,7 @@
 // audio.cpp -- WAV and Ogg Vorbis decoding, sound samples and the 33 channels
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -111,17 +112,37 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, Pcm* out) {
 
 bool DecodeOgg(const std::vector<uint8_t>& bytes, Pcm* out) {
     if (bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return false;
-    int channels = 0, rate = 0;
-    short* data = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &data);
-    if (frames <= 0 || !data || channels < 1 || channels > 2) {
-        std::free(data);
-        return false;
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!v) return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    std::vector<int16_t> samples;
+    if (channels >= 1 && channels <= 2) {
+        // Frame by frame straight into one buffer, sized by the position of the stream's last
+        // page: a whole tune is held once, not once more while it grows or is copied. The size is
+        // only a hint, bounded so that a false position costs nothing but growth.
+        constexpr size_t kFramesPerByte = 32;            // far more than any Vorbis bitrate gives
+        constexpr size_t kMaxFrames = size_t{1} << 26;   // about 25 minutes at 44.1 kHz
+        constexpr int kFrameRoom = 4096;                 // most samples per channel in one frame
+        const size_t room = static_cast<size_t>(kFrameRoom) * static_cast<size_t>(channels);
+        size_t frames = std::min({static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)),
+                                  bytes.size() * kFramesPerByte, kMaxFrames});
+        samples.reserve(frames * static_cast<size_t>(channels) + room);
+        size_t used = 0;
+        for (;;) {
+            if (samples.size() < used + room) samples.resize(used + room);
+            int n = stb_vorbis_get_frame_short_interleaved(v, channels, samples.data() + used, static_cast<int>(room));
+            if (n <= 0) break;
+            used += static_cast<size_t>(n) * static_cast<size_t>(channels);
+        }
+        samples.resize(used);
     }
+    stb_vorbis_close(v);
+    if (samples.empty()) return false;
     out->channels = channels;
-    out->rate = rate;
-    out->samples.assign(data, data + static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    std::free(data);
+    out->rate = static_cast<int>(info.sample_rate);
+    out->samples = std::move(samples);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // audio channels, input events, clock and date. Only platform/ sees this interface.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
@@ -17,6 +18,10 @@ constexpr int kMusicChannel = 32;           // the 33rd channel
 constexpr int kAllChannels = 33;
 
 enum ChannelState { kStopped = 0, kPlaying = 1, kPaused = 2 };
+
+// Writes rows y to y + count - 1 of an image into `rgba`, width * 4 bytes a row (RGBA8,
+// premultiplied), the rows in order from the top; false when they cannot be made.
+using TextureRows = std::function<bool(int y, int count, uint8_t* rgba)>;
 
 class Backend {
 public:
@@ -39,8 +44,10 @@ public:
     virtual void DrawLine(const Vertex v[2]) = 0;
     virtual void EndFrame() = 0;                                          // flush and present
 
-    // Textures: RGBA8, premultiplied. Returns a handle above 0, or 0 on failure.
-    virtual int CreateTexture(const uint8_t* rgba, int width, int height) = 0;
+    // Textures: made from rows that `rows` writes a strip at a time, so that a large image never
+    // needs a whole copy beside the texture. Returns a handle above 0, or 0 on failure, also when
+    // `rows` fails (then nothing is kept).
+    virtual int CreateTexture(int width, int height, const TextureRows& rows) = 0;
 
     // Audio. Samples are 16-bit PCM; returns a handle above 0, or 0 when there is no audio.
     virtual int CreateSample(const int16_t* pcm, int frames, int channels, int rate) = 0;

@@ -2,12 +2,14 @@
 #include "platform/graphics.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/png.h"
 #include <stb_image.h>
 
 namespace {
@@ -46,6 +48,45 @@ void UpdateColor() {
     g_state.color = r | (g << 8) | (b << 16) | (al << 24);
 }
 
+// Decodes an image file into a new texture, premultiplied once here: the backend blends with
+// premultiplied alpha. The common kind of PNG is decoded row by row as the texture takes it;
+// any other file, or one that reader stops on, is decoded whole by stb_image, which then decides.
+bool DecodeToTexture(const std::string& file, Texture* t) {
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadFile(file, &bytes) || bytes.empty()) return false;
+    plat::Backend& backend = plat::GetBackend();
+    {   // the reader and its stream state are gone before a whole decode starts
+        plat::PngRows png;
+        if (png.Open(bytes.data(), bytes.size())) {
+            const int w = png.Width(), h = png.Height();
+            bool faulty = false;
+            t->handle = backend.CreateTexture(w, h, [&](int, int count, uint8_t* rgba) {
+                faulty = !png.Read(count, rgba);
+                if (!faulty) plat::Premultiply(rgba, static_cast<size_t>(w) * static_cast<size_t>(count));
+                return !faulty;
+            });
+            if (!faulty) {
+                t->width = w;
+                t->height = h;
+                return t->handle != 0;
+            }
+        }
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!pixels) return false;
+    plat::Premultiply(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+    const size_t row = static_cast<size_t>(w) * 4;
+    t->handle = backend.CreateTexture(w, h, [&](int y, int count, uint8_t* rgba) {
+        std::memcpy(rgba, pixels + row * static_cast<size_t>(y), row * static_cast<size_t>(count));
+        return true;
+    });
+    t->width = w;
+    t->height = h;
+    stbi_image_free(pixels);
+    return t->handle != 0;
+}
+
 inline plat::Vertex Point(float x, float y, float u, float v) {
     const Matrix& m = g_state.m;
     return plat::Vertex{m.ix * x + m.jx * y + m.tx, m.iy * x + m.jy * y + m.ty, u, v, g_state.color};
@@ -70,25 +111,8 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
     std::string file = bb_data_FixDataPath(path).ToUtf8();
     auto it = g_textures.find(file);
     if (it == g_textures.end()) {
-        std::vector<uint8_t> bytes;
-        if (!plat::ReadFile(file, &bytes) || bytes.empty()) return nullptr;
-        int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-        if (!pixels) return nullptr;
-        // Premultiply once at load: the backend blends with premultiplied alpha.
-        for (size_t i = 0, count = static_cast<size_t>(w) * static_cast<size_t>(h); i < count; ++i) {
-            stbi_uc* p = pixels + 4 * i;
-            unsigned a = p[3];
-            p[0] = static_cast<stbi_uc>((p[0] * a + 127) / 255);
-            p[1] = static_cast<stbi_uc>((p[1] * a + 127) / 255);
-            p[2] = static_cast<stbi_uc>((p[2] * a + 127) / 255);
-        }
         Texture t;
-        t.handle = plat::GetBackend().CreateTexture(pixels, w, h);
-        t.width = w;
-        t.height = h;
-        stbi_image_free(pixels);
-        if (!t.handle) return nullptr;
+        if (!DecodeToTexture(file, &t)) return nullptr;
         it = g_textures.emplace(file, t).first;
     }
     const Texture& t = it->second;

@@ -1,7 +1,11 @@
 // text.h -- String (UTF-16 text with value semantics), Array and c_StringStack
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Immutable UTF-16 text with value semantics. Indices are UTF-16 code units.
@@ -54,22 +58,49 @@ private:
 
 inline String operator+(const char* a, const String& b) { return String(a) + b; }
 
+// Storage of Array: zeroed memory from calloc, in which numbers and pointers are left as they
+// are instead of being written with zeros. A large array then costs no memory until its entries
+// are written: calloc hands out fresh pages of the system, which read as zero.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(size_t n) {
+        void* p = std::calloc(n ? n : 1, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0 && (std::is_arithmetic_v<U> || std::is_pointer_v<U>)) {
+            (void)p;   // all bits zero already: the value of a value-initialised number or pointer
+        } else {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator!=(const ZeroedAllocator<U>&) const { return false; }
+};
+
 // Fixed-length array of one element type, created zero-filled.
 template <class T>
 class Array {
 public:
     Array() = default;
     explicit Array(int n) : v_(static_cast<size_t>(n > 0 ? n : 0)) {}
-    Array(std::vector<T> v) : v_(std::move(v)) {}
     int Length() const { return static_cast<int>(v_.size()); }
     T& operator[](int i) { return v_[static_cast<size_t>(i)]; }
     const T& operator[](int i) const { return v_[static_cast<size_t>(i)]; }
     T* Data() { return v_.data(); }
     const T* Data() const { return v_.data(); }
-    const std::vector<T>& Vector() const { return v_; }
 
 private:
-    std::vector<T> v_;
+    std::vector<T, ZeroedAllocator<T>> v_;
 };
 
 // Growable list of texts.

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
   libglfw3-dev libopenal-dev libgl-dev libgl1-mesa-dev libgl1-mesa-dri
-  libstb-dev libvorbis-dev fonts-dejavu-core
+  libstb-dev zlib1g-dev libvorbis-dev fonts-dejavu-core
   libgtest-dev googletest
   xvfb xauth xdotool x11-apps x11-utils imagemagick libxdamage-dev
 )

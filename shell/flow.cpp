@@ -66,7 +66,7 @@ int bb_kivo_LockKeys() {
 }
 
 int bb_kivo_ResetGrid() {
-    std::fill(bb_kivo_grid, bb_kivo_grid + 5000000, 0.0f);
+    ZeroDirtyPages(bb_kivo_grid, 5000000 * sizeof(float));
     return 0;
 }
 

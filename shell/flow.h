@@ -12,7 +12,7 @@ int bb_kivo_SetDefaults();
 int bb_kivo_SetSet(int slot, int value);
 int bb_kivo_Goto(int mode, int type);    // type < 0 keeps the game type
 int bb_kivo_LockKeys();
-int bb_kivo_ResetGrid();
+int bb_kivo_ResetGrid();                // the first 5,000,000 entries; pages never written stay untouched
 int bb_kivo_ResetPlrs();
 int bb_kivo_ResetObjs();
 int bb_kivo_ResetParticles();

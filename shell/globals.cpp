@@ -2,6 +2,9 @@
 #include "shell/globals.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/random.h"
 
@@ -93,11 +96,32 @@ String bb_kivo_KIVO_Cred[kCredSize];
 int bb_kivo_KIVO_Creds;
 int bb_kivo_KIVO_CredTickA, bb_kivo_KIVO_CredTickB;
 
+void ZeroDirtyPages(void* data, size_t bytes) {
+    // A page never written is still unmapped (or the kernel's shared zero page); reading it costs
+    // no memory, writing it would make it resident.
+    constexpr uintptr_t kPage = 4096;
+    static const unsigned char kZeros[kPage] = {};
+    auto* p = static_cast<unsigned char*>(data);
+    unsigned char* const end = p + bytes;
+    while (p < end) {
+        auto* next = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) | (kPage - 1)) + 1);
+        size_t n = static_cast<size_t>((next < end ? next : end) - p);
+        if (std::memcmp(p, kZeros, n) != 0) std::memset(p, 0, n);
+        p += n;
+    }
+}
+
 namespace {
 
+// Arrays of numbers and pointers are cleared page by page, only where written; the others (texts)
+// entry by entry.
 template <class T, int N>
 void Clear(T (&a)[N]) {
-    std::fill(a, a + N, T());
+    if constexpr (std::is_arithmetic_v<T> || std::is_pointer_v<T>) {
+        ZeroDirtyPages(a, sizeof a);
+    } else {
+        std::fill(a, a + N, T());
+    }
 }
 
 // Advance width of character codes 32..143 at scale 1: proportional, narrow punctuation.

@@ -1,5 +1,6 @@
 // globals.h -- every global of the game shell, with its size, and the start-up initialiser
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/audio.h"
@@ -166,6 +167,11 @@ namespace kivo {
 // range, NaN as 0 (a float beyond the int range has no int conversion).
 int WholeInt(float v);
 }  // namespace kivo
+
+// Sets `bytes` bytes from `data` to zero, writing only the memory pages that hold a nonzero byte.
+// The big arrays live in zero-initialised static storage: clearing them this way at start-up
+// leaves their pages untouched, so they cost no memory until the game writes them.
+void ZeroDirtyPages(void* data, size_t bytes);
 
 // Gives every global its start-up value. Runs before the program entry; tests run it again
 // so that each starts from the state of a fresh program.

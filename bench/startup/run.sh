@@ -17,8 +17,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"     # the game writes its state file into the working directory
 
-echo "== start-up and update rate (the game; no audio device here) =="
+echo "== start-up, update rate and peak memory (the game at 640x480; no audio device here) =="
 "$xvfb" sh -c 'exec "$0" "$(date +%s%N)"' "$build/bench/startup/glfw_startup_bench"
+echo
+echo "== peak memory of an empty application in the same 640x480 window, for comparison =="
+"$xvfb" sh -c 'exec "$0" "$(date +%s%N)" --bare' "$build/bench/startup/glfw_startup_bench"
 echo
 echo "== render: 4999 sprites through bb_graphics_DrawImage2 =="
 "$xvfb" "$render" 300

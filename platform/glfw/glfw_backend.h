@@ -28,7 +28,7 @@ public:
     void DrawTriangle(const Vertex v[3]) override;
     void DrawLine(const Vertex v[2]) override;
     void EndFrame() override;
-    int CreateTexture(const uint8_t* rgba, int width, int height) override;
+    int CreateTexture(int width, int height, const TextureRows& rows) override;
 
     int CreateSample(const int16_t* pcm, int frames, int channels, int rate) override;
     void PlayChannel(int channel, int sample, bool loop) override;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBlendAdditive = 1;
 constexpr int kPadRows = 3;            // last row repeated, then two rows of white
+constexpr size_t kStripBytes = 256 * 1024;   // rows handed to GL at a time when making a texture
 
 }  // namespace
 
@@ -66,23 +67,15 @@ void GlfwBackend::SetUpContext() {
     batchTexture_ = 0;
 }
 
-int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
-    if (!rgba || width < 1 || height < 1 || !window_) return 0;
+int GlfwBackend::CreateTexture(int width, int height, const TextureRows& rows) {
+    if (width < 1 || height < 1 || !window_) return 0;
     Flush();
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     TextureInfo info;
-    int texHeight = height;
-    std::vector<uint8_t> padded;
-    const uint8_t* pixels = rgba;
-    if (height + kPadRows <= maxTextureSize_) {
-        size_t row = static_cast<size_t>(width) * 4;
-        texHeight = height + kPadRows;
-        padded.resize(row * texHeight);
-        std::memcpy(padded.data(), rgba, row * height);
-        std::memcpy(&padded[row * height], rgba + row * (height - 1), row);
-        std::memset(&padded[row * (height + 1)], 0xFF, row * 2);
-        pixels = padded.data();
+    const bool pad = height + kPadRows <= maxTextureSize_;
+    const int texHeight = pad ? height + kPadRows : height;
+    if (pad) {
         info.vScale = static_cast<float>(height) / texHeight;
         info.hasWhite = true;
         info.whiteU = 0.5f;
@@ -95,9 +88,25 @@ int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    bool ok = glGetError() == GL_NO_ERROR;
+    // The image goes up a strip at a time, then its pad rows: the texture is the only whole copy.
+    const size_t row = static_cast<size_t>(width) * 4;
+    const int stripRows = static_cast<int>(row >= kStripBytes ? 1 : kStripBytes / row);
+    std::vector<uint8_t> strip(row * static_cast<size_t>(stripRows < height ? stripRows : height));
+    int count = 0;
+    for (int y = 0; ok && y < height; y += count) {
+        count = height - y < stripRows ? height - y : stripRows;
+        ok = rows(y, count, strip.data());
+        if (ok) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, count, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+    }
+    if (ok && pad) {
+        std::vector<uint8_t> padRows(row * kPadRows, 0xFF);
+        std::memcpy(padRows.data(), &strip[row * static_cast<size_t>(count - 1)], row);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height, width, kPadRows, GL_RGBA, GL_UNSIGNED_BYTE, padRows.data());
+    }
     glBindTexture(GL_TEXTURE_2D, glBound_);
-    if (glGetError() != GL_NO_ERROR) {
+    if (!ok || glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &info.id);
         return 0;
     }

@@ -56,6 +56,7 @@ public:
 
     // Textures: size of each created texture, handle i at index i - 1.
     std::vector<std::pair<int, int>> textures;
+    std::vector<uint64_t> textureHashes; // FNV-1a of each texture's pixels, top row first
 
     // Audio.
     bool audioAvailable = true;
@@ -77,7 +78,7 @@ public:
     void DrawTriangle(const Vertex v[3]) override;
     void DrawLine(const Vertex v[2]) override;
     void EndFrame() override;
-    int CreateTexture(const uint8_t* rgba, int w, int h) override;
+    int CreateTexture(int width, int height, const TextureRows& rows) override;
     int CreateSample(const int16_t* pcm, int frames, int channels, int rate) override;
     void PlayChannel(int channel, int sample, bool loop) override;
     void StopChannel(int channel) override;

@@ -1,4 +1,8 @@
 // flow_test.cpp -- start-up values, settings access and the moves between game modes
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "fixture.h"
 #include "shell/kivo.h"
 
@@ -21,6 +25,42 @@ TEST_F(FlowTest, StartUpValues) {
     EXPECT_EQ(bb_kivo_KIVO_FontKern['*' - 32], 23);
     EXPECT_EQ(bb_kivo_KIVO_FontKern['W' - 32], 22);
     EXPECT_EQ(bb_kivo_KIVO_FontKern[127 - 32], 0);
+}
+
+// Start-up and the grid reset clear only the memory pages that hold something: entries at the
+// edges of pages and arrays, and values whose bits are not all zero though they compare equal
+// to 0.0 (-0.0) or to nothing (NaN), must all come back as zero bits.
+TEST_F(FlowTest, StartUpAgainAndResetGridClearEverythingARunWrote) {
+    auto zeroBits = [](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        return std::all_of(b, b + n, [](unsigned char c) { return c == 0; });
+    };
+    const int written[] = {0, 1, 1023, 1024, 1025, 2500000, 4999999, 5000000, kGridSize - 1};
+    const float values[] = {-0.0f, NAN, 1.0f};
+    auto dirty = [&] {
+        for (int k = 0; k < static_cast<int>(std::size(written)); ++k) bb_kivo_grid[written[k]] = values[k % 3];
+    };
+    dirty();
+    bb_kivo_ResetGrid();
+    EXPECT_TRUE(zeroBits(bb_kivo_grid, 5000000 * sizeof(float)));
+    EXPECT_TRUE(std::isnan(bb_kivo_grid[5000000]));               // beyond its range: kept
+    EXPECT_EQ(bb_kivo_grid[kGridSize - 1], 1.0f);
+
+    dirty();
+    bb_kivo_KIVO_Draw[kDrawListSize - 1] = -0.0f;
+    bb_kivo_KIVO_Buffer[0] = 3.0f;
+    bb_kivo_KIVO_Score[kScoreSize - 1] = 7;
+    bb_kivo_KIVO_Img[kImgSlots - 1] = reinterpret_cast<c_Image*>(&bb_kivo_KIVO_Img);
+    bb_kivo_KIVO_OnName[3] = String("Ann");
+    bb_kivo_KIVO_FontKern[0] = 0;
+    bbInit();
+    EXPECT_TRUE(zeroBits(bb_kivo_grid, sizeof bb_kivo_grid));
+    EXPECT_TRUE(zeroBits(bb_kivo_KIVO_Draw, sizeof bb_kivo_KIVO_Draw));
+    EXPECT_TRUE(zeroBits(bb_kivo_KIVO_Buffer, sizeof bb_kivo_KIVO_Buffer));
+    EXPECT_TRUE(zeroBits(bb_kivo_KIVO_Score, sizeof bb_kivo_KIVO_Score));
+    EXPECT_TRUE(zeroBits(bb_kivo_KIVO_Img, sizeof bb_kivo_KIVO_Img));
+    EXPECT_EQ(bb_kivo_KIVO_OnName[3], String());
+    EXPECT_EQ(bb_kivo_KIVO_FontKern[0], 24);
 }
 
 TEST_F(FlowTest, SetSetReadsWritesAndRefusesOutOfRange) {
