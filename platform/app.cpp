@@ -10,6 +10,7 @@
 
 #include "platform/asyncevent.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 #include "platform/graphics.h"
 #include "platform/http.h"
 #include "platform/input.h"
@@ -244,9 +245,11 @@ int bb_app_SaveState(const String& text) {
     return 0;
 }
 
+// Anything but a regular file of at most the cap reads as no state at all; a larger file cannot be
+// a state this game wrote, so it counts as a foreign one, and both give the fresh defaults.
 String bb_app_LoadState() {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(plat::kStateFile, &bytes)) return String();
+    if (!plat::ReadFile(plat::kStateFile, plat::kStateFileCap, &bytes)) return String();
     size_t n = bytes.size();
     if (n >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         bool little = bytes[0] == 0xFF;

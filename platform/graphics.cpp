@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/app.h"
-#include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/file.h"
 #include <stb_image.h>
 
 namespace {
@@ -71,7 +71,7 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
     auto it = g_textures.find(file);
     if (it == g_textures.end()) {
         std::vector<uint8_t> bytes;
-        if (!plat::ReadFile(file, &bytes) || bytes.empty()) return nullptr;
+        if (!plat::ReadFile(file, plat::kImageFileCap, &bytes) || bytes.empty()) return nullptr;
         int w = 0, h = 0, n = 0;
         stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
         if (!pixels) return nullptr;

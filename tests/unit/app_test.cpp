@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/asyncevent.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -230,6 +231,17 @@ TEST_F(AppTest, StateFileThatCannotBeWrittenLeavesTheOldOneWhole) {
     ASSERT_EQ(mkdir((std::string(plat::kStateFile) + ".tmp").c_str(), 0700), 0);
     bb_app_SaveState(String("new state"));
     EXPECT_EQ(bb_app_LoadState(), String("old state"));
+}
+
+TEST_F(AppTest, ReadingAFileThatGrowsStopsAtTheCap) {
+    // A file of the /proc folder says it is empty but has text: it is read to its end, and refused
+    // once it runs past the cap, keeping nothing.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFile("/proc/self/status", 1 << 20, &bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Name:"), std::string::npos);
+    EXPECT_FALSE(plat::ReadFile("/proc/self/status", 64, &bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_LE(bytes.capacity(), 64u);
 }
 
 TEST_F(AppTest, DataPathsResolveBesideTheProgram) {
