@@ -230,18 +230,12 @@ int bbPrint(const String& text) {
     return 0;
 }
 
-// The state file is written beside itself and renamed over the old one, so a crash or a full
-// disk never leaves a half-written state.
+// The state file is replaced whole: a crash, a full disk or a second copy of the game saving at the
+// same time never leaves a half-written or mixed state, and a file planted where the new one is
+// written is never written through.
 int bb_app_SaveState(const String& text) {
     std::string bytes = text.ToUtf8();
-    std::string tmp = std::string(plat::kStateFile) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), plat::kStateFile) != 0) std::remove(tmp.c_str());
+    plat::ReplaceFile(plat::kStateFile, bytes.data(), bytes.size());
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// file.cpp -- whole files read with a size cap
+// file.cpp -- whole files read with a size cap, and a file replaced atomically
 #include "platform/file.h"
 
 #include <fcntl.h>
@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -49,6 +52,40 @@ bool ReadRegular(int fd, size_t cap, std::vector<uint8_t>* out) {
     }
 }
 
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates a new file beside `path` for writing. A name that exists, a symlink or a file another
+// program is writing, is never opened: another name is tried. The process id and a counter keep two
+// programs and two saves apart; the clock makes the names hard to guess in advance.
+int CreateBeside(const std::string& path, std::string* name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        struct timespec ts = {};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(getpid()), counter++,
+                      static_cast<unsigned long>(ts.tv_nsec));
+        *name = path + suffix;
+        int fd = Retry([&] { return open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        ssize_t n = Retry([&] { return write(fd, bytes, size); });
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace plat {
@@ -62,6 +99,27 @@ bool ReadFile(const std::string& path, size_t cap, std::vector<uint8_t>* out) {
     close(fd);
     if (!ok) std::vector<uint8_t>().swap(*out);
     return ok;
+}
+
+bool ReplaceFile(const std::string& path, const void* bytes, size_t size) {
+    std::string tmp;
+    int fd = CreateBeside(path, &tmp);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, static_cast<const uint8_t*>(bytes), size);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // The rename is only lasting once the folder that records it is on the disk.
+    int dir = Retry([&] { return open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
 }
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-// file.h -- whole files read with a size cap
+// file.h -- whole files read with a size cap, and a file replaced atomically
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,5 +18,12 @@ constexpr size_t kSoundFileCap = size_t(64) << 20;  // sounds and tunes; the tun
 // holds more than `cap` bytes; the check is made on the opened file, which is opened without waiting
 // for a writer, and no more than `cap` bytes are ever held, also when the file grows while read.
 bool ReadFile(const std::string& path, size_t cap, std::vector<uint8_t>* out);
+
+// Replaces the file at `path` with the bytes: they go to a new file of a unique name in the same
+// folder (created exclusively, never through a symlink), are flushed to the disk and renamed over
+// `path`, and then the folder is flushed. Readers and other writers see the old file or one whole
+// new one, never a mixture. False when the file could not be replaced: the new file is then removed
+// and the old one is untouched.
+bool ReplaceFile(const std::string& path, const void* bytes, size_t size);
 
 }  // namespace plat

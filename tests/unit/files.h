@@ -90,6 +90,41 @@ inline std::vector<uint8_t> Wav(int frames, int format = 1) {
 }
 inline void WriteWav(const std::string& path, int frames) { WriteBytes(path, Wav(frames)); }
 
+// The names in a folder, "." and ".." left out, sorted.
+inline std::vector<std::string> FolderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, no file this process writes can grow past `bytes`: such a write fails instead of
+// raising SIGXFSZ. Unlike file permissions, this stops root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lower), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
 // Limits of a child process: a watchdog that ends a child that hangs, generous so that a loaded
 // machine never trips it, and how far the child's address space may grow.
 constexpr unsigned kChildWatchdogSeconds = 60;

@@ -386,11 +386,13 @@ TEST_F(SaveStateTest, AFailedSaveLeavesTheOldStateWhole) {
     FillState();
     bb_kivo_Save();
     std::string before = ReadState();
-    // The temporary file cannot be made: a directory stands in its place.
-    ASSERT_EQ(mkdir((std::string(plat::kStateFile) + ".tmp").c_str(), 0700), 0);
     bb_kivo_KIVO_Score[0] = 1;
-    bb_kivo_Save();
+    {
+        FileSizeLimit full(before.size() / 2);   // the disk fills up half-way through the new text
+        bb_kivo_Save();
+    }
     EXPECT_EQ(ReadState(), before);
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{plat::kStateFile});
 }
 
 // A state file of any kind or size: start-up neither hangs nor takes more memory than a real state
