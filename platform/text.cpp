@@ -22,15 +22,22 @@ String::String(float value) {
     s_.assign(buf, buf + n);
 }
 
+namespace {
+// Bounds of a part of a text of `len` characters: negative ones count from the end, and both are
+// clamped to 0..len. False when the part is empty.
+bool PartBounds(int len, int* from, int* to) {
+    if (*from < 0) *from += len;
+    if (*to < 0) *to += len;
+    if (*from < 0) *from = 0;
+    if (*to > len) *to = len;
+    return *from < *to;
+}
+}  // namespace
+
 String String::Slice(int from) const { return Slice(from, Length()); }
 
 String String::Slice(int from, int to) const {
-    int len = Length();
-    if (from < 0) from += len;
-    if (to < 0) to += len;
-    if (from < 0) from = 0;
-    if (to > len) to = len;
-    if (from >= to) return String();
+    if (!PartBounds(Length(), &from, &to)) return String();
     return String(s_.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
 }
 
@@ -78,15 +85,10 @@ String String::Replace(const String& find, const String& with) const {
 int String::ToInt() const { return ToInt(0, Length()); }
 
 int String::ToInt(int from, int to) const {
-    int len = Length();
-    if (from < 0) from += len;
-    if (to < 0) to += len;
-    if (from < 0) from = 0;
-    if (from > len) from = len;
-    if (to > len) to = len;
+    if (!PartBounds(Length(), &from, &to)) return 0;
     const char16_t* units = s_.data() + from;
     char buf[64];
-    size_t n = to - from < 63 ? static_cast<size_t>(to > from ? to - from : 0) : 63;
+    size_t n = to - from < 63 ? static_cast<size_t>(to - from) : 63;
     for (size_t i = 0; i < n; ++i) buf[i] = static_cast<char>(units[i] & 0xFF);
     buf[n] = 0;
     // atoi's overflow is undefined; read wide and wrap to 32 bits like a C runtime does.
