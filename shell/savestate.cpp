@@ -45,9 +45,9 @@ int TwoDigits(int v) { return (String("0") + String(v)).Slice(-2).ToInt(); }
 
 void AppendField(std::string* out, int value) {
     char buf[16];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value).ptr;
+    *end++ = '|';
     out->append(buf, end);
-    out->push_back('|');
 }
 
 // The fields of a state text: only a piece closed by "|" is a field, so a text cut short never
