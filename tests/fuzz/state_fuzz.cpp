@@ -1,6 +1,5 @@
 // state_fuzz.cpp -- libFuzzer target: any bytes as the state file load without harm, and what they
 // gave survives a save and a load
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,22 +13,16 @@ namespace {
 
 std::string g_scratch;
 
-// The scratch folder and what the last input left in it.
 void RemoveScratch() {
-    if (DIR* d = opendir(g_scratch.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.')) unlink((g_scratch + "/" + e->d_name).c_str());
-        closedir(d);
-    }
+    std::remove((g_scratch + "/" + plat::kStateFile).c_str());
     rmdir(g_scratch.c_str());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Every input is saved, and a save flushes the file and its folder to the disk: a folder in
-    // memory, where there is one, keeps the disk out of it. One folder per process, so that
-    // parallel jobs never share a state file.
+// Every input is saved, and a save flushes the file and its folder to the disk: the state file
+// lives in a folder of its own in memory, where there is one. Entered at the first input, so that
+// a process that only runs the jobs of `-jobs=N` (and writes their logs) stays where it started;
+// each job gets its own folder, so parallel jobs never share a state file.
+bool EnterScratch() {
     char shm[] = "/dev/shm/zorb-state-fuzz-XXXXXX";
     char tmp[] = "/tmp/zorb-state-fuzz-XXXXXX";
     const char* dir = mkdtemp(shm);
@@ -37,6 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!dir || chdir(dir) != 0) std::abort();
     g_scratch = dir;
     std::atexit(RemoveScratch);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static plat::HeadlessBackend backend;
     plat::SetBackend(&backend);
     plat::ResetForTests();
@@ -45,6 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool inScratch = EnterScratch();
+    (void)inScratch;
     std::string why = statecheck::LoadSaveLoad(data, size);
     if (!why.empty()) {
         std::fprintf(stderr, "a loaded state changed through a save and a load: %s\n", why.c_str());
