@@ -1,15 +1,11 @@
 // answer_fuzz_test.cpp -- generated score server answers, well-formed, cut, mangled and random,
 // and every answer of the stored corpus, taken into the online board: never a read beyond the
 // answer or the tables, and always the board the answer says
-#include <dirent.h>
-
-#include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "unit/files.h"
 #include "unit/fixture.h"
 #include "fuzz/answer_check.h"
 
@@ -111,19 +107,12 @@ TEST_F(AnswerFuzzTest, EdgesOfTheFormat) {
 
 // The hand-made answers and what fuzzing found and kept, with three game types and with one.
 TEST_F(AnswerFuzzTest, EveryStoredAnswerGivesTheBoardItSays) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(ZORB_ANSWER_CORPUS)) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = FolderEntries(ZORB_ANSWER_CORPUS);
     ASSERT_GE(names.size(), 9u) << "corpus missing at " << ZORB_ANSWER_CORPUS;
     int round = 0;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        std::ifstream in(std::string(ZORB_ANSWER_CORPUS) + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = ReadText(std::string(ZORB_ANSWER_CORPUS) + "/" + name);
         Expect(bytes, 3, "stored", round);
         Expect(bytes, 1, "stored", round++);
     }
