@@ -11,6 +11,7 @@
 
 #include "platform/asyncevent.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 #include "platform/graphics.h"
 #include "platform/http.h"
 #include "platform/input.h"
@@ -268,24 +269,20 @@ int bbPrint(const String& text) {
     return 0;
 }
 
-// The state file is written beside itself and renamed over the old one, so a crash or a full
-// disk never leaves a half-written state.
+// The state file is replaced whole: a crash, a full disk or a second copy of the game saving at the
+// same time never leaves a half-written or mixed state, and a file planted where the new one is
+// written is never written through.
 int bb_app_SaveState(const String& text) {
     std::string bytes = text.ToUtf8();
-    std::string tmp = std::string(plat::kStateFile) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), plat::kStateFile) != 0) std::remove(tmp.c_str());
+    plat::ReplaceFile(plat::kStateFile, bytes.data(), bytes.size());
     return 0;
 }
 
+// Anything but a regular file of at most the cap reads as no state at all; a larger file cannot be
+// a state this game wrote, so it counts as a foreign one, and both give the fresh defaults.
 String bb_app_LoadState() {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(plat::kStateFile, &bytes)) return String();
+    if (!plat::ReadFile(plat::kStateFile, plat::kStateFileCap, &bytes)) return String();
     size_t n = bytes.size();
     if (n >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         bool little = bytes[0] == 0xFF;

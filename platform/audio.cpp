@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/file.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -36,7 +38,7 @@ bool LoadPcm(const std::string& path, plat::Pcm* pcm) {
     std::string ext = Extension(path);
     if (ext != ".wav" && ext != ".ogg") return false;
     std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(path, &bytes)) return false;
+    if (!plat::ReadFile(path, plat::kSoundFileCap, &bytes)) return false;
     return ext == ".wav" ? plat::DecodeWav(bytes, pcm) : plat::DecodeOgg(bytes, pcm);
 }
 
@@ -45,18 +47,6 @@ bool ValidChannel(int channel) { return channel >= 0 && channel < plat::kSoundCh
 }  // namespace
 
 namespace plat {
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out->clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
 
 bool DecodeWav(const std::vector<uint8_t>& bytes, Pcm* out) {
     const uint8_t* p = bytes.data();

@@ -34,7 +34,6 @@ struct Pcm {
 // Decoders, usable without a device. False on anything but a well-formed file.
 bool DecodeWav(const std::vector<uint8_t>& bytes, Pcm* out);
 bool DecodeOgg(const std::vector<uint8_t>& bytes, Pcm* out);
-bool ReadFile(const std::string& path, std::vector<uint8_t>* out);
 
 // Focus: pause every playing channel and remember which; resume them later.
 void PauseAllChannels();

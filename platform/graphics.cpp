@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/app.h"
-#include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/file.h"
 #include "platform/png.h"
 #include <stb_image.h>
 
@@ -53,7 +53,7 @@ void UpdateColor() {
 // any other file, or one that reader stops on, is decoded whole by stb_image, which then decides.
 bool DecodeToTexture(const std::string& file, Texture* t) {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(file, &bytes) || bytes.empty()) return false;
+    if (!plat::ReadFile(file, plat::kImageFileCap, &bytes) || bytes.empty()) return false;
     plat::Backend& backend = plat::GetBackend();
     {   // the reader and its stream state are gone before a whole decode starts
         plat::PngRows png;

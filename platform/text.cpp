@@ -22,15 +22,22 @@ String::String(float value) {
     s_.assign(buf, buf + n);
 }
 
+namespace {
+// Bounds of a part of a text of `len` characters: negative ones count from the end, and both are
+// clamped to 0..len. False when the part is empty.
+bool PartBounds(int len, int* from, int* to) {
+    if (*from < 0) *from += len;
+    if (*to < 0) *to += len;
+    if (*from < 0) *from = 0;
+    if (*to > len) *to = len;
+    return *from < *to;
+}
+}  // namespace
+
 String String::Slice(int from) const { return Slice(from, Length()); }
 
 String String::Slice(int from, int to) const {
-    int len = Length();
-    if (from < 0) from += len;
-    if (to < 0) to += len;
-    if (from < 0) from = 0;
-    if (to > len) to = len;
-    if (from >= to) return String();
+    if (!PartBounds(Length(), &from, &to)) return String();
     return String(s_.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
 }
 
@@ -75,10 +82,14 @@ String String::Replace(const String& find, const String& with) const {
     return String(std::move(out));
 }
 
-int String::ToInt() const {
+int String::ToInt() const { return ToInt(0, Length()); }
+
+int String::ToInt(int from, int to) const {
+    if (!PartBounds(Length(), &from, &to)) return 0;
+    const char16_t* units = s_.data() + from;
     char buf[64];
-    size_t n = s_.size() < 63 ? s_.size() : 63;
-    for (size_t i = 0; i < n; ++i) buf[i] = static_cast<char>(s_[i] & 0xFF);
+    size_t n = to - from < 63 ? static_cast<size_t>(to - from) : 63;
+    for (size_t i = 0; i < n; ++i) buf[i] = static_cast<char>(units[i] & 0xFF);
     buf[n] = 0;
     // atoi's overflow is undefined; read wide and wrap to 32 bits like a C runtime does.
     const char* p = buf;
@@ -145,13 +156,19 @@ std::string String::ToUtf8() const {
 // Decodes UTF-8; a malformed sequence gives U+FFFD for its first byte and decoding goes on.
 String String::FromUtf8(const char* bytes, size_t length) {
     static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    std::u16string out;
-    out.reserve(length);
+    // Never more units than bytes: the text is written straight into its store, then cut to size.
+    std::u16string out(length, u'\0');
+    char16_t* o = &out[0];
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     size_t i = 0;
     while (i < length) {
         uint32_t c = p[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (c < 0x80) {
+            *o++ = static_cast<char16_t>(c);
+            ++i;
+            continue;
+        }
+        int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
         bool ok = extra >= 0 && i + static_cast<size_t>(extra) < length;
         if (ok && extra > 0) {
             c &= 0x3Fu >> extra;
@@ -162,18 +179,19 @@ String String::FromUtf8(const char* bytes, size_t length) {
             ok = ok && c >= kMin[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000);
         }
         if (!ok) {
-            out += u'\uFFFD';
+            *o++ = u'\uFFFD';
             ++i;
             continue;
         }
         i += static_cast<size_t>(extra) + 1;
         if (c >= 0x10000) {
             c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            *o++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c);
+            *o++ = static_cast<char16_t>(c);
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return String(std::move(out));
 }

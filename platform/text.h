@@ -35,6 +35,8 @@ public:
     String Replace(const String& find, const String& with) const;
     // The leading decimal integer as atoi reads it from the first 63 characters (low 8 bits of each).
     int ToInt() const;
+    // The same of Slice(from, to), without making the slice.
+    int ToInt(int from, int to) const;
     int Find(const String& what, int start = 0) const;   // -1 when absent
     bool StartsWith(const String& prefix) const;
     bool EndsWith(const String& suffix) const;

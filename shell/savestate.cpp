@@ -45,9 +45,9 @@ int TwoDigits(int v) { return (String("0") + String(v)).Slice(-2).ToInt(); }
 
 void AppendField(std::string* out, int value) {
     char buf[16];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value).ptr;
+    *end++ = '|';
     out->append(buf, end);
-    out->push_back('|');
 }
 
 // The fields of a state text: only a piece closed by "|" is a field, so a text cut short never
@@ -56,17 +56,17 @@ void AppendField(std::string* out, int value) {
 class Fields {
 public:
     explicit Fields(const String& text) : text_(text) {
+        bounds_.reserve(STATE_FIELD_COUNT);
         const std::u16string& u = text.Units();
-        size_t start = 0;
-        for (size_t i = 0; i < u.size() && bounds_.size() < STATE_FIELD_COUNT; ++i) {
-            if (u[i] != u'|') continue;
-            bounds_.push_back({static_cast<int>(start), static_cast<int>(i)});
-            start = i + 1;
+        size_t start = 0, end;
+        while (bounds_.size() < STATE_FIELD_COUNT && (end = u.find(u'|', start)) != std::u16string::npos) {
+            bounds_.push_back({static_cast<int>(start), static_cast<int>(end)});
+            start = end + 1;
         }
     }
     bool Has(int i) const { return i < static_cast<int>(bounds_.size()); }
     String Text(int i) const { return text_.Slice(bounds_[i].first, bounds_[i].second); }
-    int Value(int i) const { return Text(i).ToInt(); }
+    int Value(int i) const { return text_.ToInt(bounds_[i].first, bounds_[i].second); }
 
 private:
     const String& text_;
@@ -113,7 +113,7 @@ int bb_kivo_Save() {
         }
     }
 
-    bb_app_SaveState(String(out));
+    bb_app_SaveState(String(std::u16string(out.begin(), out.end())));   // plain ASCII: widened as is
     return 0;
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 #include "platform/glfw/glfw_backend.h"
 
 namespace {
@@ -141,7 +142,7 @@ struct Recording {
 
 bool ReadRecording(const std::string& path, Recording* out) {
     std::vector<uint8_t> bytes;
-    if (!plat::ReadFile(path, &bytes) || bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
+    if (!plat::ReadFile(path, plat::kSoundFileCap, &bytes) || bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
     const uint8_t* p = bytes.data();
     auto le16 = [](const uint8_t* q) { return q[0] | (q[1] << 8); };
     auto le32 = [](const uint8_t* q) { return static_cast<uint32_t>(q[0] | (q[1] << 8) | (q[2] << 16)) | (static_cast<uint32_t>(q[3]) << 24); };

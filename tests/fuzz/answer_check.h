@@ -20,10 +20,18 @@ inline const String& MarkerName() {
     return name;
 }
 
+// Entry i holds its marker. Checked character by character, and only the names that lost their
+// marker are set again: comparing and assigning all 10000 names as Strings for every answer made
+// fuzzing slow.
+inline bool HoldsMarker(int i) {
+    const String& name = bb_kivo_KIVO_OnName[i];
+    return bb_kivo_KIVO_OnScore[i] == Marker(i) && name.Length() == 1 && name[0] == MarkerName()[0];
+}
+
 inline void Seed() {
     for (int i = 0; i < kScoreSize; ++i) {
         bb_kivo_KIVO_OnScore[i] = Marker(i);
-        bb_kivo_KIVO_OnName[i] = MarkerName();
+        if (!HoldsMarker(i)) bb_kivo_KIVO_OnName[i] = MarkerName();
     }
 }
 
@@ -66,13 +74,13 @@ inline std::string Check(c_MyGame& game, const String& text, int levels) {
     const int n = static_cast<int>(f.size());
     for (int i = 0; i < kScoreSize; ++i) {
         const int g = i / SCORE_BLOCK, e = i % SCORE_BLOCK;
-        int score = Marker(i);
-        String name = MarkerName();
-        if (g >= 1 && g <= types && e < kRows) {
-            const int at = kFieldsPerType * (g - 1) + 2 + 4 * e;
-            name = at < n ? ShownName(f[at]) : String();
-            score = at + 1 < n ? String(f[at + 1]).ToInt() : 0;
+        if (!(g >= 1 && g <= types && e < kRows)) {
+            if (!HoldsMarker(i)) return "entry " + std::to_string(i) + ", which no answer field gives";
+            continue;
         }
+        const int at = kFieldsPerType * (g - 1) + 2 + 4 * e;
+        const String name = at < n ? ShownName(f[at]) : String();
+        const int score = at + 1 < n ? String(f[at + 1]).ToInt() : 0;
         if (bb_kivo_KIVO_OnScore[i] != score) return "score entry " + std::to_string(i);
         if (bb_kivo_KIVO_OnName[i] != name) return "name entry " + std::to_string(i);
     }

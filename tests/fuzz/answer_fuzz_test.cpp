@@ -1,9 +1,11 @@
 // answer_fuzz_test.cpp -- generated score server answers, well-formed, cut, mangled and random,
-// taken into the online board: never a read beyond the answer or the tables, and always the board
-// the answer says
+// and every answer of the stored corpus, taken into the online board: never a read beyond the
+// answer or the tables, and always the board the answer says
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "unit/files.h"
 #include "unit/fixture.h"
 #include "fuzz/answer_check.h"
 
@@ -101,4 +103,17 @@ TEST_F(AnswerFuzzTest, EdgesOfTheFormat) {
     };
     int round = 0;
     for (const std::string& c : cases) Expect(c, 3, "edge", round++);
+}
+
+// The hand-made answers and what fuzzing found and kept, with three game types and with one.
+TEST_F(AnswerFuzzTest, EveryStoredAnswerGivesTheBoardItSays) {
+    const std::vector<std::string> names = FolderEntries(ZORB_ANSWER_CORPUS);
+    ASSERT_GE(names.size(), 9u) << "corpus missing at " << ZORB_ANSWER_CORPUS;
+    int round = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadText(std::string(ZORB_ANSWER_CORPUS) + "/" + name);
+        Expect(bytes, 3, "stored", round);
+        Expect(bytes, 1, "stored", round++);
+    }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "unit/files.h"
 #include "unit/fixture.h"
 #include "fuzz/state_check.h"
 
@@ -20,22 +21,6 @@ constexpr int kStoredA = 20250101;    // the identity of the corpus's base state
 constexpr int kStoredB = 123456789;
 
 int BaseScore(int i) { return (i * 7919) % 100003 - 50000; }
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(ZORB_STATE_CORPUS)) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // File name -> its expectation tokens.
 std::map<std::string, std::vector<std::string>> Manifest() {
@@ -109,7 +94,7 @@ protected:
 
 TEST_F(StateCorpusTest, EveryFileGivesItsResult) {
     const auto manifest = Manifest();
-    const auto files = CorpusFiles();
+    const auto files = FolderEntries(ZORB_STATE_CORPUS);
     ASSERT_GE(files.size(), 40u) << "corpus missing at " << ZORB_STATE_CORPUS;
     for (const auto& entry : manifest)
         EXPECT_TRUE(std::count(files.begin(), files.end(), entry.first)) << entry.first << " is not in the corpus";

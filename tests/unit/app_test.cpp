@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/asyncevent.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -253,12 +254,87 @@ TEST_F(AppTest, StateFileInUtf16WithByteOrderMarkIsRead) {
     EXPECT_EQ(bb_app_LoadState().Units(), std::u16string(u"K\u20AC"));
 }
 
-TEST_F(AppTest, StateFileThatCannotBeWrittenLeavesTheOldOneWhole) {
+TEST_F(AppTest, StateFileThatCannotBeWrittenLeavesTheOldOneWholeAndNoOtherFile) {
+    const std::vector<std::string> justTheState{plat::kStateFile};
     bb_app_SaveState(String("old state"));
-    // A directory where the temporary file would go makes the write fail.
-    ASSERT_EQ(mkdir((std::string(plat::kStateFile) + ".tmp").c_str(), 0700), 0);
-    bb_app_SaveState(String("new state"));
+    {
+        FileSizeLimit full(4);   // the disk fills up part-way through the new text
+        bb_app_SaveState(String("new state"));
+    }
     EXPECT_EQ(bb_app_LoadState(), String("old state"));
+    EXPECT_EQ(FolderEntries("."), justTheState);
+
+    // A folder in the state file's place: the rename fails, and the new file goes again.
+    ASSERT_EQ(std::remove(plat::kStateFile), 0);
+    ASSERT_EQ(mkdir(plat::kStateFile, 0755), 0);
+    WriteText(std::string(plat::kStateFile) + "/inside", "x");
+    bb_app_SaveState(String("new state"));
+    EXPECT_EQ(FolderEntries("."), justTheState);
+    EXPECT_EQ(FolderEntries(plat::kStateFile), std::vector<std::string>{"inside"});
+}
+
+TEST_F(AppTest, SavingNeverWritesThroughAPlantedSymlink) {
+    // Names a save might write to before the rename, each a symlink to a file that must stay as it is.
+    const std::string pid = std::to_string(getpid());
+    const std::string state = plat::kStateFile;
+    const std::vector<std::string> planted = {state + ".tmp", state + "~", state + ".new", state + ".bak",
+                                              state + ".tmp." + pid, state + "." + pid + ".tmp", state + "." + pid + ".0.tmp"};
+    WriteText("precious", "keep me");
+    for (const std::string& name : planted) ASSERT_EQ(symlink("precious", name.c_str()), 0) << name;
+
+    bb_app_SaveState(String("KIVO_v2.0|new|"));
+    bb_app_SaveState(String("KIVO_v2.0|newer|"));
+
+    EXPECT_EQ(ReadText("precious"), "keep me");
+    struct stat st;
+    ASSERT_EQ(lstat(plat::kStateFile, &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadText(plat::kStateFile), "KIVO_v2.0|newer|");
+    for (const std::string& name : planted) {
+        char target[64] = {};
+        EXPECT_EQ(readlink(name.c_str(), target, sizeof target - 1), 8) << name;
+        EXPECT_STREQ(target, "precious") << name;
+    }
+    EXPECT_EQ(FolderEntries(".").size(), planted.size() + 2);   // the links, "precious" and the state
+}
+
+TEST_F(AppTest, TwoWritersSavingAtOnceNeverLeaveAMixedState) {
+    // Two copies of the game save different states over and over while a third reads: every read
+    // gives one whole save. The texts differ in length, so a mixture shows in the size too.
+    std::string a, b;
+    for (int i = 0; i < 6000; ++i) a += "KIVO_v2.0|" + std::to_string(i) + "|";
+    for (int i = 0; i < 9000; ++i) b += "KIVO_v2.0|" + std::to_string(-i) + "|";
+    bb_app_SaveState(String(a));
+    auto writer = [](const std::string& text) {
+        return [text] {
+            const String state(text);
+            for (int i = 0; i < 150; ++i) bb_app_SaveState(state);
+            return std::string();
+        };
+    };
+    Child first(writer(a)), second(writer(b));
+    int reads = 0, mixed = 0;
+    while (!first.Ended() || !second.Ended()) {
+        std::string seen = bb_app_LoadState().ToUtf8();
+        ++reads;
+        if (seen != a && seen != b && mixed++ < 3) ADD_FAILURE() << "read " << reads << " gave " << seen.size() << " bytes of neither save";
+    }
+    EXPECT_EQ(first.Wait(), "");
+    EXPECT_EQ(second.Wait(), "");
+    std::string last = ReadText(plat::kStateFile);
+    EXPECT_TRUE(last == a || last == b);
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{plat::kStateFile});
+}
+
+TEST_F(AppTest, ReadingAFileThatGrowsStopsAtTheCap) {
+    // A file of the /proc folder says it is empty but has text: it is read to its end, and refused
+    // once it runs past the cap, keeping nothing.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::ReadFile("/proc/self/status", 1 << 20, &bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Name:"), std::string::npos);
+    EXPECT_FALSE(plat::ReadFile("/proc/self/status", 64, &bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_LE(bytes.capacity(), 64u);
 }
 
 TEST_F(AppTest, DataPathsResolveBesideTheProgram) {

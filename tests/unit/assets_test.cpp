@@ -11,6 +11,7 @@
 
 #include "fixture.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 #include "platform/graphics.h"
 #include "shell/globals.h"
 
@@ -258,7 +259,7 @@ TEST_F(AssetsTest, SoundsNeitherClipNorClick) {
     for (const char* s : kSounds) {
         SCOPED_TRACE(s);
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(plat::ReadFile(DataPath(s), &bytes));
+        ASSERT_TRUE(plat::ReadFile(DataPath(s), plat::kSoundFileCap, &bytes));
         plat::Pcm pcm;
         ASSERT_TRUE(plat::DecodeWav(bytes, &pcm));
         EXPECT_EQ(pcm.rate, 44100);
@@ -278,7 +279,7 @@ TEST_F(AssetsTest, SoundsNeitherClipNorClick) {
 // smoothly as its neighbouring samples run into each other.
 TEST_F(AssetsTest, TuneLoopsSeamlessly) {
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(plat::ReadFile(DataPath(kTune), &bytes));
+    ASSERT_TRUE(plat::ReadFile(DataPath(kTune), plat::kSoundFileCap, &bytes));
     plat::Pcm pcm;
     ASSERT_TRUE(plat::DecodeOgg(bytes, &pcm));
     ASSERT_GE(pcm.channels, 1);

@@ -1,11 +1,23 @@
-// files.h -- files the tests read and write: whole files, folders, small PNG pictures and WAV sounds
+// files.h -- files the tests read and write: whole files, folders, small PNG pictures and WAV sounds;
+// and work done in a child process that a hang or a runaway allocation cannot take down
 #pragma once
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -77,3 +89,140 @@ inline std::vector<uint8_t> Wav(int frames, int format = 1) {
     return b;
 }
 inline void WriteWav(const std::string& path, int frames) { WriteBytes(path, Wav(frames)); }
+
+// The names in a folder, "." and ".." left out, sorted.
+inline std::vector<std::string> FolderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While it lives, no file this process writes can grow past `bytes`: such a write fails instead of
+// raising SIGXFSZ. Unlike file permissions, this stops root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lower), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+// Limits of a child process: a watchdog that ends a child that hangs, generous so that a loaded
+// machine never trips it, and how far the child's address space may grow.
+constexpr unsigned kChildWatchdogSeconds = 60;
+constexpr size_t kChildMemoryMiB = 256;
+
+// A forked child process running `body`.
+class Child {
+public:
+    explicit Child(const std::function<std::string()>& body) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            alarm(kChildWatchdogSeconds);
+            LimitGrowth();
+            std::string result;
+            try {
+                result = body();
+            } catch (const std::exception& e) {
+                result = std::string("threw ") + e.what();
+            }
+            for (size_t at = 0; at < result.size();) {
+                ssize_t n = write(fds[1], result.data() + at, result.size() - at);
+                if (n <= 0) break;
+                at += static_cast<size_t>(n);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        pid_ = pid;
+        out_ = fds[0];
+    }
+    ~Child() { Wait(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Whether the child has ended, without waiting for it.
+    bool Ended() {
+        if (pid_ < 0 || ended_) return true;
+        ended_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+        return ended_;
+    }
+
+    // Waits for the child to end and gives what its body returned: "" for success, else what went
+    // wrong; or why the child gave no answer (its watchdog or another signal ended it).
+    std::string Wait() {
+        if (waited_) return result_;
+        waited_ = true;
+        if (pid_ < 0) return result_ = "could not start a child process";
+        std::string text;
+        char buf[512];
+        for (ssize_t n; (n = read(out_, buf, sizeof buf)) != 0;) {
+            if (n > 0) text.append(buf, static_cast<size_t>(n));
+            else if (errno != EINTR) break;
+        }
+        close(out_);
+        while (!ended_ && waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {}
+        ended_ = true;
+        if (WIFSIGNALED(status_) && WTERMSIG(status_) == SIGALRM)
+            result_ = "no answer within " + std::to_string(kChildWatchdogSeconds) + " s";
+        else if (WIFSIGNALED(status_))
+            result_ = "ended by signal " + std::to_string(WTERMSIG(status_));
+        else if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0)
+            result_ = "exit code " + std::to_string(WEXITSTATUS(status_));
+        else
+            result_ = text;
+        return result_;
+    }
+
+private:
+    // The address space may grow by kChildMemoryMiB from what the child starts with: an allocation
+    // beyond that fails at once, before it can take the machine's memory.
+    static void LimitGrowth() {
+        unsigned long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        if (pages == 0) return;
+        rlimit lim{};
+        getrlimit(RLIMIT_AS, &lim);
+        rlim_t want = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(kChildMemoryMiB) << 20);
+        if (lim.rlim_max == RLIM_INFINITY || want < lim.rlim_max) lim.rlim_cur = want;
+        setrlimit(RLIMIT_AS, &lim);
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int status_ = 0;
+    bool ended_ = false, waited_ = false;
+    std::string result_;
+};
+
+// Runs `body` in a child process and gives what Child::Wait gives.
+inline std::string InChild(const std::function<std::string()>& body) { return Child(body).Wait(); }

@@ -14,6 +14,7 @@
 #include "files.h"
 #include "fixture.h"
 #include "platform/audio.h"
+#include "platform/file.h"
 #include "platform/graphics.h"
 #include "shell/flow.h"
 
@@ -100,7 +101,7 @@ TEST_F(LoadingMemoryTest, APictureIsDecodedWithoutAWholeCopy) {
 
 TEST_F(LoadingMemoryTest, ATuneIsDecodedIntoOneBuffer) {
     std::vector<uint8_t> file;
-    ASSERT_TRUE(plat::ReadFile(std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg", &file));
+    ASSERT_TRUE(plat::ReadFile(std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg", plat::kSoundFileCap, &file));
     if (!ResetPeak()) GTEST_SKIP() << "no peak resident memory to read here";
     plat::Pcm pcm;
     long rise = PeakRiseKiB([&] { ASSERT_TRUE(plat::DecodeOgg(file, &pcm)); });
@@ -111,7 +112,7 @@ TEST_F(LoadingMemoryTest, ATuneIsDecodedIntoOneBuffer) {
 
 TEST_F(LoadingMemoryTest, ATuneDecodesToTheSamplesOfAOneCallDecode) {
     std::vector<uint8_t> tune;
-    ASSERT_TRUE(plat::ReadFile(std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg", &tune));
+    ASSERT_TRUE(plat::ReadFile(std::string(ZORB_DATA_DIR) + "/541/sfx/jollies.ogg", plat::kSoundFileCap, &tune));
     // The buffer is sized from the last page's position: a file cut short or with a false
     // position there must still give every sample.
     std::vector<uint8_t> cut(tune.begin(), tune.begin() + tune.size() * 3 / 5);

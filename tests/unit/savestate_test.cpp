@@ -1,5 +1,7 @@
 // savestate_test.cpp -- the state text: layout, checksums, round trip, every fault, and the identity
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 
 #include "files.h"
 #include "fixture.h"
+#include "platform/file.h"
 #include "shell/kivo.h"
 
 namespace {
@@ -383,11 +386,103 @@ TEST_F(SaveStateTest, AFailedSaveLeavesTheOldStateWhole) {
     FillState();
     bb_kivo_Save();
     std::string before = ReadState();
-    // The temporary file cannot be made: a directory stands in its place.
-    ASSERT_EQ(mkdir((std::string(plat::kStateFile) + ".tmp").c_str(), 0700), 0);
     bb_kivo_KIVO_Score[0] = 1;
-    bb_kivo_Save();
+    {
+        FileSizeLimit full(before.size() / 2);   // the disk fills up half-way through the new text
+        bb_kivo_Save();
+    }
     EXPECT_EQ(ReadState(), before);
+    EXPECT_EQ(FolderEntries("."), std::vector<std::string>{plat::kStateFile});
+}
+
+// A state file of any kind or size: start-up neither hangs nor takes more memory than a real state
+// needs. Each load runs in a child process with a watchdog and a bound on its memory.
+TEST_F(SaveStateTest, StateFilesOfEveryKindLoadPromptlyInBoundedMemory) {
+    // The longest text a save can write: every value at its longest, "-2147483648", and every
+    // checksum at its longest remainder.
+    const size_t longestValue = std::to_string(INT32_MIN).size() + 1;
+    const size_t values = STATE_SETTINGS_KEPT + kUsernameSize + 2 + kScoreSize;
+    const size_t longest = std::strlen("KIVO_v2.0|") + values * longestValue +
+                           2 * (std::to_string(1 - kM).size() + 1) + STATE_BLOCKS * (std::to_string(1 - kB).size() + 1);
+    EXPECT_LE(longest * 16, plat::kStateFileCap);   // far below the cap
+
+    // A whole save of every value at its longest, made as long as the longest text by blanks after
+    // the last field (a piece that no "|" closes is not read).
+    std::fill(bb_kivo_KIVO_Set, bb_kivo_KIVO_Set + kSetSize, INT32_MIN);
+    std::fill(bb_kivo_KIVO_Username, bb_kivo_KIVO_Username + kUsernameSize, INT32_MIN);
+    std::fill(bb_kivo_KIVO_Score, bb_kivo_KIVO_Score + kScoreSize, INT32_MIN);
+    bb_kivo_KIVO_UserIDA = bb_kivo_KIVO_UserIDB = INT32_MIN;
+    bb_kivo_Save();
+    std::string longestSave = ReadState();
+    ASSERT_LE(longestSave.size(), longest);
+    longestSave.resize(longest, ' ');
+
+    Restart();
+    FillState();
+    bb_kivo_Save();
+    const std::string filled = ReadState();
+    auto padded = [&](size_t size) {
+        std::string s = filled;
+        s.resize(size, ' ');
+        return s;
+    };
+
+    auto fresh = [] {
+        if (bb_kivo_MyName() != String("Enter Name   ")) return "the stored name was read";
+        if (bb_kivo_KIVO_UserIDA != kToday) return "no new identity";
+        if (bb_kivo_KIVO_Set[SET_MUSIC_VOLUME] != 7) return "the settings are not the defaults";
+        return "";
+    };
+    auto filledState = [] {
+        if (bb_kivo_KIVO_UserIDA != 20250101 || bb_kivo_KIVO_UserIDB != 123456789) return "the stored identity was not read";
+        if (bb_kivo_KIVO_Score[kScoreSize - 1] != TestScore(kScoreSize - 1)) return "the scores were not read";
+        return "";
+    };
+    auto longestState = [] {
+        if (bb_kivo_KIVO_UserIDA != INT32_MIN || bb_kivo_KIVO_UserIDB != INT32_MIN) return "the stored identity was not read";
+        for (int i = 0; i < kScoreSize; ++i)
+            if (bb_kivo_KIVO_Score[i] != INT32_MIN) return "the scores were not read";
+        return "";
+    };
+    const std::string state = plat::kStateFile;
+    struct Kind {
+        const char* name;
+        std::function<void()> make;
+        std::function<const char*()> check;
+        bool unreadable;
+    };
+    const Kind kinds[] = {
+        {"missing", [] {}, fresh, false},
+        {"a folder", [&] { ASSERT_EQ(mkdir(state.c_str(), 0755), 0); }, fresh, false},
+        {"a pipe with no writer", [&] { ASSERT_EQ(mkfifo(state.c_str(), 0644), 0); }, fresh, false},
+        {"a symlink to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", state.c_str()), 0); }, fresh, false},
+        {"a save one byte over the cap", [&] { WriteState(padded(plat::kStateFileCap + 1)); }, fresh, false},
+        {"a save exactly at the cap", [&] { WriteState(padded(plat::kStateFileCap)); }, filledState, false},
+        {"the longest save", [&] { WriteState(longestSave); }, longestState, false},
+        {"a save nobody may read", [&] {
+             WriteState(filled);
+             ASSERT_EQ(chmod(state.c_str(), 0), 0);
+             ASSERT_EQ(chmod(WorkDir().c_str(), 0711), 0);   // an unprivileged child may pass through
+         }, fresh, true},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Restart();
+        std::remove(plat::kStateFile);
+        k.make();
+        std::string result = InChild([&] {
+            // Root reads any file: the load then runs as an unprivileged user.
+            if (k.unreadable && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                return std::string("skipped: cannot leave root to make a file unreadable");
+            bb_kivo_Load();
+            return std::string(k.check());
+        });
+        if (result.rfind("skipped", 0) == 0) {
+            std::printf("%s: %s\n", k.name, result.c_str());
+            continue;
+        }
+        EXPECT_EQ(result, "");
+    }
 }
 
 TEST_F(SaveStateTest, NewUserMakesTheIdentityFromDateTimeAndOneDraw) {

@@ -68,6 +68,14 @@ TEST(StringTest, ToIntReadsLikeAtoi) {
     EXPECT_EQ(String(longDigits + "07").ToInt(), 0);
     // Each character is taken by the low 8 bits of its code: U+0137 reads as '7'.
     EXPECT_EQ(String(std::u16string(u"\u0131\u0137")).ToInt(), 17);
+
+    // Of a part of the text: the same as of that slice, for every kind of bound.
+    const String text("|-17|x| 42|" + longDigits + "99|");
+    const int n = text.Length();
+    const int bounds[][2] = {{0, 4}, {1, 4}, {1, 3}, {5, 6}, {6, 11}, {-3, -1}, {-70, n}, {11, n}, {12, n - 1},
+                             {3, 1}, {n, n + 5}, {n + 2, n + 9}, {-100, 3}};
+    for (const auto& b : bounds)
+        EXPECT_EQ(text.ToInt(b[0], b[1]), text.Slice(b[0], b[1]).ToInt()) << b[0] << ".." << b[1];
 }
 
 TEST(StringTest, NumbersToText) {
