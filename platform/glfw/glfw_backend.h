@@ -52,6 +52,11 @@ public:
     int DrawCallsLastFrame() const { return drawCallsLastFrame_; }
     // For tests: while on, every frame is copied just before it is presented, for ReadPixels.
     void KeepFrames(bool on) { keepFrames_ = on; }
+    // For tests: with false, an opaque rectangle over the whole window that begins a frame is
+    // drawn like any other instead of turning into a clear (both give the same picture).
+    void ClearForCoveringRect(bool on) { clearForCoveringRect_ = on; }
+    // Whether the last presented frame began with such a clear.
+    bool ClearedLastFrame() const { return clearedLastFrame_; }
     // Copies a rectangle of the last presented frame (kept by KeepFrames), in window pixels with
     // the origin top left, into `rgba` (width * height * 4 bytes, rows top to bottom). False when
     // no frame was kept or the rectangle leaves it.
@@ -85,6 +90,7 @@ private:
     void SetUpContext();
     void InstallCallbacks();
     void Flush();
+    bool ClearsWindow(int texture, const Vertex v[4]) const;
     Vertex* Reserve(int texture, float* whiteU, float* whiteV);
     void ShutDownAudio();
     void EnsureAudio();
@@ -115,6 +121,10 @@ private:
     int blend_ = 0;
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;  // viewport of the frame under way
+    bool frameDrawn_ = false;               // anything drawn since the frame began
+    bool clearForCoveringRect_ = true;
+    bool cleared_ = false, clearedLastFrame_ = false;
     std::vector<TextureInfo> textures_;     // handle h at index h; index 0 the white texel
     bool keepFrames_ = false;
     std::vector<uint8_t> kept_;             // last presented frame, GL row order (bottom up)

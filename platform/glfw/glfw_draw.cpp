@@ -1,5 +1,6 @@
 // glfw_draw.cpp -- fixed-function OpenGL drawing: one preallocated vertex array of quads, a static
 // index array, one glDrawElements per texture or blend change
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -109,6 +110,10 @@ void GlfwBackend::BeginFrame(int width, int height) {
     if (!window_) return;
     quadCount_ = 0;
     drawCalls_ = 0;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    frameDrawn_ = false;
+    cleared_ = false;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -175,7 +180,37 @@ Vertex* GlfwBackend::Reserve(int texture, float* whiteU, float* whiteV) {
     return &vertices_[static_cast<size_t>(quadCount_++) * 4];
 }
 
+// Whether the quad, as the first thing of the frame, may turn into a clear of the window: an
+// untextured quad in one opaque colour under alpha blending (which then replaces what is below
+// it; additive blending would add to it), an upright rectangle (corners in either turning order;
+// turned or skewed quads never qualify) whose edges lie on or beyond the window's, so that it
+// covers every pixel whatever the rasteriser's rule for pixels on an edge.
+bool GlfwBackend::ClearsWindow(int texture, const Vertex v[4]) const {
+    if (!window_ || frameDrawn_ || !clearForCoveringRect_ || texture != 0 || blend_ != 0) return false;
+    const uint32_t color = v[0].color;
+    if ((color >> 24) != 0xFFu || v[1].color != color || v[2].color != color || v[3].color != color) return false;
+    const bool upright = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
+                         (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
+    if (!upright) return false;
+    // NaN corners fail every comparison and do not qualify.
+    const float left = std::min(v[0].x, v[2].x), right = std::max(v[0].x, v[2].x);
+    const float top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
+    return left <= 0.0f && top <= 0.0f && right >= static_cast<float>(frameWidth_) &&
+           bottom >= static_cast<float>(frameHeight_);
+}
+
 void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
+    if (ClearsWindow(texture, v)) {
+        // Opaque over alpha blending gives exactly the colour: the clear draws the same picture
+        // without shading, texturing and blending every pixel of the window.
+        const uint32_t c = v[0].color;
+        glClearColor((c & 0xFFu) / 255.0f, ((c >> 8) & 0xFFu) / 255.0f, ((c >> 16) & 0xFFu) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        frameDrawn_ = true;
+        cleared_ = true;
+        return;
+    }
+    frameDrawn_ = true;
     float u = 0.0f, w = 0.0f;
     Vertex* out = Reserve(texture, &u, &w);
     if (!out) return;
@@ -191,6 +226,7 @@ void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
 // A triangle is a quad whose last two corners coincide: the second half has no area, and the
 // triangle batches with everything else.
 void GlfwBackend::DrawTriangle(const Vertex v[3]) {
+    frameDrawn_ = true;
     float u = 0.0f, w = 0.0f;
     Vertex* out = Reserve(0, &u, &w);
     if (!out) return;
@@ -205,6 +241,7 @@ void GlfwBackend::DrawTriangle(const Vertex v[3]) {
 // A line is a quad one pixel wide, centred on the pixel centres along the line, so that a line
 // at whole coordinates covers exactly one row or column of pixels.
 void GlfwBackend::DrawLine(const Vertex v[2]) {
+    frameDrawn_ = true;
     float dx = v[1].x - v[0].x, dy = v[1].y - v[0].y;
     float len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 0.0f)) return;
@@ -223,6 +260,7 @@ void GlfwBackend::EndFrame() {
     if (!window_) return;
     Flush();
     drawCallsLastFrame_ = drawCalls_;
+    clearedLastFrame_ = cleared_;
     if (keepFrames_) {
         // The back buffer is undefined after the swap, and reading the front one is not
         // supported everywhere: copy the frame before presenting it.

@@ -239,15 +239,81 @@ TEST_F(WindowTest, BatchesImagesAndShapesIntoOneDrawCall) {
     });
     EXPECT_EQ(g_backend->DrawCallsLastFrame(), 1);
 
-    // A blend change ends a batch; switching back ends the next one.
+    // A blend change ends a batch; switching back ends the next one. (The clear is no draw call.)
     RenderScene([] {
         Clear();
+        bb_graphics_DrawRect(0, 0, 10, 10);
         bb_graphics_SetBlend(1);
         bb_graphics_DrawImage2(g_image, 100, 100, 0, 1, 1, 0);
         bb_graphics_SetBlend(0);
         bb_graphics_DrawImage2(g_image, 200, 100, 0, 1, 1, 0);
     });
     EXPECT_EQ(g_backend->DrawCallsLastFrame(), 3);
+}
+
+struct ClearCase {
+    const char* what;
+    bool cleared;                   // the frame begins with a clear instead of the rectangle
+    std::function<void()> draw;
+};
+
+// A frame's first rectangle turns into a clear only when it is opaque, untextured, upright,
+// drawn with alpha blending and covers every pixel; either way the picture is the one the
+// rectangle draws. Each case is drawn over the reference scene of the frame before (the back
+// buffer keeps it), so that what blends shows the scene through.
+TEST_F(WindowTest, FirstCoveringOpaqueRectangleClearsWithTheSamePicture) {
+    auto rect = [](float x, float y, float w, float h, float alpha) {
+        return [=] {
+            bb_graphics_SetColor(40, 90, 200);
+            bb_graphics_SetAlpha(alpha);
+            bb_graphics_DrawRect(x, y, w, h);
+        };
+    };
+    const ClearCase cases[] = {
+        {"the window exactly", true, rect(0, 0, 640, 480, 1)},
+        {"beyond the window, as the shell draws it", true, rect(-128, -128, 896, 736, 1)},
+        {"one pixel short on the right", false, rect(0, 0, 639, 480, 1)},
+        {"one pixel short at the top", false, rect(0, 1, 640, 480, 1)},
+        {"translucent", false, rect(-128, -128, 896, 736, 0.5f)},
+        {"additive", false, [=] {
+             bb_graphics_SetBlend(1);
+             rect(-128, -128, 896, 736, 1)();
+         }},
+        {"turned by the matrix", false, [=] {
+             bb_graphics_SetMatrix(0.7071f, 0.7071f, -0.7071f, 0.7071f, 320, -400);
+             rect(-100, -100, 1200, 1200, 1)();
+         }},
+        {"skewed by the matrix", false, [=] {
+             bb_graphics_SetMatrix(1, 0, 0.5f, 1, 0, 0);
+             rect(-400, -128, 1400, 736, 1)();
+         }},
+        {"not the first thing drawn", false, [=] {
+             rect(10, 10, 5, 5, 1)();
+             rect(-128, -128, 896, 736, 1)();
+         }},
+        {"an image", false, [] { bb_graphics_DrawImage2(g_image, 320, 240, 0, 40, 40, 1); }},
+    };
+    for (const ClearCase& c : cases) {
+        std::vector<uint8_t> frame[2];
+        bool cleared[2] = {};
+        for (int on = 0; on < 2; ++on) {
+            g_backend->ClearForCoveringRect(on == 1);
+            RenderScene(DrawScene);
+            RenderScene(c.draw);
+            cleared[on] = g_backend->ClearedLastFrame();
+            frame[on] = ReadFrame(*g_backend, 640, 480);
+        }
+        g_backend->ClearForCoveringRect(true);
+        ASSERT_FALSE(frame[1].empty()) << c.what;
+        EXPECT_EQ(cleared[1], c.cleared) << c.what;
+        EXPECT_FALSE(cleared[0]) << c.what;
+        EXPECT_LE(MaxColourDifference(frame[0], frame[1]), 1) << c.what;
+    }
+
+    // A translucent full-window rectangle blends: the scene's red shows through the blue.
+    RenderScene(DrawScene);
+    RenderScene(rect(-128, -128, 896, 736, 0.5f));
+    EXPECT_PIXEL(75, 100, 128 + 20, 45, 100);
 }
 
 TEST_F(WindowTest, DrawsMoreQuadsThanOneBatchHolds) {
