@@ -1,6 +1,7 @@
 // graphics.cpp -- images and drawing: corners are transformed here and handed to the backend
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -46,6 +47,39 @@ void UpdateColor() {
     g_state.color = r | (g << 8) | (b << 16) | (al << 24);
 }
 
+// The part of a cell that can show, narrowed from the whole cell {0, 0, cw, ch} in `part` (left,
+// top, right, bottom, in texels from the cell's corner at cx, cy). A texel of alpha 0 is
+// premultiplied to nothing and draws nothing in either blend mode, and a linear filter reads at
+// most the texel on either side of a sample's own: the part is every texel of non-zero alpha in
+// the cell or touching it (beyond the texture's edge the filter repeats the edge), and one texel
+// more on each side, within the cell. Fragments outside it read only empty texels, so the part
+// draws the same picture as the cell. A cell with nothing of non-zero alpha in reach gets an
+// empty part.
+void ShowingPart(const uint8_t* rgba, int width, int height, int cx, int cy, int cw, int ch, int part[4]) {
+    int left = cw, top = ch, right = -1, bottom = -1;   // inked texels, relative to the cell
+    const int x0 = std::max(cx - 1, 0), x1 = std::min(cx + cw, width - 1);
+    const int y0 = std::max(cy - 1, 0), y1 = std::min(cy + ch, height - 1);
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t* row = rgba + (static_cast<size_t>(y) * width) * 4;
+        for (int x = x0; x <= x1; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            left = std::min(left, x - cx);
+            right = std::max(right, x - cx);
+            top = std::min(top, y - cy);
+            bottom = std::max(bottom, y - cy);
+        }
+    }
+    if (right < left) {
+        part[0] = part[2] = 0;
+        part[1] = part[3] = 0;
+        return;
+    }
+    part[0] = std::max(left - 1, 0);
+    part[1] = std::max(top - 1, 0);
+    part[2] = std::min(right + 2, cw);
+    part[3] = std::min(bottom + 2, ch);
+}
+
 inline plat::Vertex Point(float x, float y, float u, float v) {
     const Matrix& m = g_state.m;
     return plat::Vertex{m.ix * x + m.jx * y + m.tx, m.iy * x + m.jy * y + m.ty, u, v, g_state.color};
@@ -69,11 +103,14 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
     if (cellw <= 0 || cellh <= 0 || frames <= 0) return nullptr;
     std::string file = bb_data_FixDataPath(path).ToUtf8();
     auto it = g_textures.find(file);
+    // The decoded pixels when the file is decoded now (not when its texture is shared).
+    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(nullptr, stbi_image_free);
     if (it == g_textures.end()) {
         std::vector<uint8_t> bytes;
         if (!plat::ReadFile(file, &bytes) || bytes.empty()) return nullptr;
         int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+        decoded.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4));
+        stbi_uc* pixels = decoded.get();
         if (!pixels) return nullptr;
         // Premultiply once at load: the backend blends with premultiplied alpha.
         for (size_t i = 0, count = static_cast<size_t>(w) * static_cast<size_t>(h); i < count; ++i) {
@@ -87,7 +124,6 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
         t.handle = plat::GetBackend().CreateTexture(pixels, w, h);
         t.width = w;
         t.height = h;
-        stbi_image_free(pixels);
         if (!t.handle) return nullptr;
         it = g_textures.emplace(file, t).first;
     }
@@ -105,14 +141,17 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
         img->m_HandleX = cellw * 0.5f;
         img->m_HandleY = cellh * 0.5f;
     }
-    img->m_FrameUV.resize(static_cast<size_t>(frames) * 4);
+    img->m_FrameQuad.resize(static_cast<size_t>(frames) * 8);
     for (int f = 0; f < frames; ++f) {
-        int cx = f % cols, cy = f / cols;
-        float* uv = &img->m_FrameUV[static_cast<size_t>(f) * 4];
-        uv[0] = static_cast<float>(cx * cellw) / t.width;
-        uv[1] = static_cast<float>(cy * cellh) / t.height;
-        uv[2] = static_cast<float>((cx + 1) * cellw) / t.width;
-        uv[3] = static_cast<float>((cy + 1) * cellh) / t.height;
+        int cx = f % cols * cellw, cy = f / cols * cellh;
+        int part[4] = {0, 0, cellw, cellh};
+        if (decoded) ShowingPart(decoded.get(), t.width, t.height, cx, cy, cellw, cellh, part);
+        float* q = &img->m_FrameQuad[static_cast<size_t>(f) * 8];
+        for (int k = 0; k < 4; ++k) q[k] = static_cast<float>(part[k]);
+        q[4] = static_cast<float>(cx + part[0]) / t.width;
+        q[5] = static_cast<float>(cy + part[1]) / t.height;
+        q[6] = static_cast<float>(cx + part[2]) / t.width;
+        q[7] = static_cast<float>(cy + part[3]) / t.height;
     }
     g_images.push_back(std::move(img));
     return g_images.back().get();
@@ -120,9 +159,14 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
 
 int bb_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, float scalex, float scaley, int frame) {
     if (!image || frame < 0 || frame >= image->m_Frames) return 0;
-    const float* uv = &image->m_FrameUV[static_cast<size_t>(frame) * 4];
-    float x0 = -image->m_HandleX * scalex, y0 = -image->m_HandleY * scaley;
-    float x1 = x0 + image->m_Width * scalex, y1 = y0 + image->m_Height * scaley;
+    const float* part = &image->m_FrameQuad[static_cast<size_t>(frame) * 8];
+    if (!(part[2] > part[0])) return 0;   // nothing of the frame can show
+    const float* uv = part + 4;
+    // The cell's corner relative to the handle, then the part that can show (the whole cell's
+    // corners come out exactly as from the cell's size).
+    const float cx = -image->m_HandleX * scalex, cy = -image->m_HandleY * scaley;
+    float x0 = cx + part[0] * scalex, y0 = cy + part[1] * scaley;
+    float x1 = cx + part[2] * scalex, y1 = cy + part[3] * scaley;
     // Positive rotation turns counter-clockwise on screen (y points down).
     float c = 1.0f, s = 0.0f;
     if (rotation != 0.0f) {

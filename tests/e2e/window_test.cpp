@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -110,6 +111,37 @@ c_Image* LoadTestImage() {
     c_Image* image = bb_graphics_LoadImage2(String(path), 32, 32, 2, 1);
     std::remove(path);
     return image;
+}
+
+// A 128x32 sheet of four 32x32 frames with transparent margins, loaded twice: the first load is
+// decoded and its frames narrowed to what can show; the second shares the texture and keeps
+// whole cells. Frame 0 a soft disc in the middle, frame 1 a disc cut by its right edge, frame 2
+// nothing of its own but frame 3's first column beside it, frame 3 that column.
+bool LoadMarginImages(c_Image** narrowed, c_Image** whole) {
+    std::vector<uint8_t> px(128 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            uint8_t* p = &px[(y * 128 + x) * 4];
+            float d0 = std::hypot(x - 15.5f, y - 15.5f), d1 = std::hypot(x - 60.0f, y - 12.0f);
+            float a = 0.0f;
+            if (x < 32) a = d0 < 6 ? 1.0f : (d0 < 9 ? (9 - d0) / 3 : 0.0f);
+            else if (x < 64) a = d1 < 7 ? 1.0f : 0.0f;
+            else if (x == 96 && y >= 10 && y < 20) a = 0.8f;
+            p[0] = static_cast<uint8_t>(x * 2);
+            p[1] = static_cast<uint8_t>(255 - y * 8);
+            p[2] = 200;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    }
+    char path[] = "/tmp/zorb_e2e_marginsXXXXXX.png";
+    int fd = mkstemps(path, 4);
+    if (fd < 0) return false;
+    close(fd);
+    stbi_write_png(path, 128, 32, 4, px.data(), 128 * 4);
+    *narrowed = bb_graphics_LoadImage2(String(path), 32, 32, 4, 1);
+    *whole = bb_graphics_LoadImage2(String(path), 32, 32, 4, 1);
+    std::remove(path);
+    return *narrowed && *whole;
 }
 
 void Clear() {
@@ -328,6 +360,40 @@ TEST_F(WindowTest, DrawsMoreQuadsThanOneBatchHolds) {
     EXPECT_EQ(g_backend->DrawCallsLastFrame(), 2);
     EXPECT_PIXEL(635, 475, 255, 0, 0);
     EXPECT_PIXEL(300, 10, 0, 0, 255);
+}
+
+// Frames narrowed to the part that can show draw the same picture as whole cells: scaled up and
+// down, turned, tinted, translucent and additive, at fractional positions.
+TEST_F(WindowTest, NarrowedFramesDrawTheSamePictureAsWholeCells) {
+    c_Image* narrowed = nullptr;
+    c_Image* whole = nullptr;
+    ASSERT_TRUE(LoadMarginImages(&narrowed, &whole));
+    std::vector<uint8_t> frame[2];
+    for (int k = 0; k < 2; ++k) {
+        c_Image* image = k == 0 ? narrowed : whole;
+        RenderScene([image] {
+            Clear();
+            const float scales[] = {0.8f, 1.37f, 2.6f};
+            const float turns[] = {0.0f, 33.0f, 90.0f, 180.0f};
+            int n = 0;
+            for (float scale : scales) {
+                for (float turn : turns) {
+                    for (int f = 0; f < 4; ++f, ++n) {
+                        bb_graphics_SetBlend(n % 5 == 4 ? 1 : 0);
+                        bb_graphics_SetColor(255, n % 3 == 0 ? 128 : 255, 255);
+                        bb_graphics_SetAlpha(n % 2 == 0 ? 1.0f : 0.6f);
+                        bb_graphics_DrawImage2(image, 30.3f + (n % 8) * 75.7f, 30.6f + (n / 8) * 72.2f, turn, scale,
+                                               scale, f);
+                    }
+                }
+            }
+            bb_graphics_SetBlend(0);
+        });
+        frame[k] = ReadFrame(*g_backend, 640, 480);
+    }
+    ASSERT_FALSE(frame[0].empty());
+    EXPECT_LE(MaxColourDifference(frame[0], frame[1]), 1);
+    EXPECT_GT(MaxColourDifference(frame[0], std::vector<uint8_t>(frame[0].size(), 0)), 100);   // drawn at all
 }
 
 struct KeyCase {
