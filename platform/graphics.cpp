@@ -22,6 +22,7 @@ struct State {
     float r = 255, g = 255, b = 255, a = 1;
     int blend = 0;
     uint32_t color = 0xFFFFFFFFu;   // premultiplied RGBA8
+    bool colorStale = false;        // colour or alpha set since `color` was made
 };
 
 State g_state;
@@ -40,7 +41,11 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(v + 0.5f);
 }
 
+// Makes the premultiplied colour of the colour and alpha set last; the setters only mark it
+// stale, so that setting both for each shape makes it once.
 void UpdateColor() {
+    if (!g_state.colorStale) return;
+    g_state.colorStale = false;
     float a = g_state.a < 0.0f ? 0.0f : (g_state.a > 1.0f ? 1.0f : g_state.a);
     uint32_t r = ToByte(g_state.r * a), g = ToByte(g_state.g * a), b = ToByte(g_state.b * a);
     uint32_t al = ToByte(a * 255.0f);
@@ -159,6 +164,7 @@ c_Image* bb_graphics_LoadImage2(const String& path, int cellw, int cellh, int fr
 
 int bb_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, float scalex, float scaley, int frame) {
     if (!image || frame < 0 || frame >= image->m_Frames) return 0;
+    UpdateColor();
     const float* part = &image->m_FrameQuad[static_cast<size_t>(frame) * 8];
     if (!(part[2] > part[0])) return 0;   // nothing of the frame can show
     const float* uv = part + 4;
@@ -184,12 +190,14 @@ int bb_graphics_DrawImage2(c_Image* image, float x, float y, float rotation, flo
 }
 
 int bb_graphics_DrawRect(float x, float y, float w, float h) {
+    UpdateColor();
     plat::Vertex q[4] = {Point(x, y, 0, 0), Point(x + w, y, 0, 0), Point(x + w, y + h, 0, 0), Point(x, y + h, 0, 0)};
     plat::GetBackend().DrawQuad(0, q);
     return 0;
 }
 
 int bb_graphics_DrawLine(float x1, float y1, float x2, float y2) {
+    UpdateColor();
     plat::Vertex l[2] = {Point(x1, y1, 0, 0), Point(x2, y2, 0, 0)};
     plat::GetBackend().DrawLine(l);
     return 0;
@@ -198,6 +206,7 @@ int bb_graphics_DrawLine(float x1, float y1, float x2, float y2) {
 int bb_graphics_DrawPoly(const float* xy, int count) {
     int corners = count / 2;
     if (corners < 3 || corners > 1024) return 0;
+    UpdateColor();
     plat::Backend& backend = plat::GetBackend();
     plat::Vertex t[3] = {Point(xy[0], xy[1], 0, 0), {}, {}};
     for (int i = 1; i + 1 < corners; ++i) {
@@ -240,13 +249,13 @@ int bb_graphics_SetColor(float r, float g, float b) {
     g_state.r = r;
     g_state.g = g;
     g_state.b = b;
-    UpdateColor();
+    g_state.colorStale = true;
     return 0;
 }
 
 int bb_graphics_SetAlpha(float a) {
     g_state.a = a;
-    UpdateColor();
+    g_state.colorStale = true;
     return 0;
 }
 

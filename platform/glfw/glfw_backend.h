@@ -75,12 +75,12 @@ private:
     // Every image is uploaded with three rows below it: a copy of its last row (so that filtering
     // at its bottom edge sees what clamping would give) and two rows of opaque white. Untextured
     // shapes draw from that white with the image still bound, so shapes and images share one
-    // draw call. The texture matrix scales v so that the image keeps its coordinates 0 to 1.
+    // draw call. The image's v coordinates (0 to 1 over its own rows) are scaled to the texture's.
     struct TextureInfo {
         unsigned id = 0;
         float vScale = 1.0f;                // image height / texture height
         bool hasWhite = false;
-        float whiteU = 0.0f, whiteV = 0.0f; // in the image's coordinates, before the scaling
+        float whiteU = 0.0f, whiteV = 0.0f; // texture coordinates of the white
     };
 
     bool InitGlfw();
@@ -116,7 +116,6 @@ private:
     int quadCount_ = 0;
     int batchTexture_ = 0;                  // texture handle of the pending batch
     unsigned glBound_ = 0;                  // texture object bound in GL
-    float glVScale_ = 1.0f;                 // v scaling in the GL texture matrix
     int maxTextureSize_ = 0;
     int blend_ = 0;
     int drawCalls_ = 0;

@@ -45,7 +45,6 @@ void GlfwBackend::SetUpContext() {
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->color);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glVScale_ = 1.0f;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
@@ -87,7 +86,7 @@ int GlfwBackend::CreateTexture(const uint8_t* rgba, int width, int height) {
         info.vScale = static_cast<float>(height) / texHeight;
         info.hasWhite = true;
         info.whiteU = 0.5f;
-        info.whiteV = (texHeight - 0.5f) / texHeight / info.vScale;
+        info.whiteV = (texHeight - 0.5f) / texHeight;
     }
     glGenTextures(1, &info.id);
     if (!info.id) return 0;
@@ -140,13 +139,6 @@ void GlfwBackend::Flush() {
     if (t.id != glBound_) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glBound_ = t.id;
-    }
-    if (t.vScale != glVScale_) {
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glScalef(1.0f, t.vScale, 1.0f);
-        glMatrixMode(GL_MODELVIEW);
-        glVScale_ = t.vScale;
     }
     glDrawElements(GL_TRIANGLES, quadCount_ * 6, GL_UNSIGNED_SHORT, indices_.data());
     ++drawCalls_;
@@ -220,6 +212,11 @@ void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
             out[i].u = u;
             out[i].v = w;
         }
+    } else {
+        // The image's v runs over its own rows, above the padding: scaled here once per corner
+        // rather than by a texture matrix that would change with every texture.
+        const float vScale = textures_[texture].vScale;
+        for (int i = 0; i < 4; ++i) out[i].v *= vScale;
     }
 }
 
