@@ -91,6 +91,7 @@ private:
     void InstallCallbacks();
     void Flush();
     bool ClearsWindow(int texture, const Vertex v[4]) const;
+    bool OutsideWindow(const Vertex* v, int corners) const;
     Vertex* Reserve(int texture, float* whiteU, float* whiteV);
     void ShutDownAudio();
     void EnsureAudio();

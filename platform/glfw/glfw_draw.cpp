@@ -191,7 +191,24 @@ bool GlfwBackend::ClearsWindow(int texture, const Vertex v[4]) const {
            bottom >= static_cast<float>(frameHeight_);
 }
 
+// Whether no pixel of the window can be touched by the corners' shape: all lie beyond one edge
+// of the window (pixel centres lie half a pixel inside it).
+bool GlfwBackend::OutsideWindow(const Vertex* v, int corners) const {
+    bool left = true, right = true, above = true, below = true;
+    const float w = static_cast<float>(frameWidth_), h = static_cast<float>(frameHeight_);
+    for (int i = 0; i < corners; ++i) {
+        left = left && v[i].x <= 0.0f;
+        right = right && v[i].x >= w;
+        above = above && v[i].y <= 0.0f;
+        below = below && v[i].y >= h;
+    }
+    return left || right || above || below;
+}
+
 void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
+    // Shapes off the window (such as stars wrapping round beyond its edges) would cost the
+    // driver their corners and triangles for nothing.
+    if (OutsideWindow(v, 4)) return;
     if (ClearsWindow(texture, v)) {
         // Opaque over alpha blending gives exactly the colour: the clear draws the same picture
         // without shading, texturing and blending every pixel of the window.
@@ -223,6 +240,7 @@ void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
 // A triangle is a quad whose last two corners coincide: the second half has no area, and the
 // triangle batches with everything else.
 void GlfwBackend::DrawTriangle(const Vertex v[3]) {
+    if (OutsideWindow(v, 3)) return;
     frameDrawn_ = true;
     float u = 0.0f, w = 0.0f;
     Vertex* out = Reserve(0, &u, &w);

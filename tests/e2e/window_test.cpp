@@ -348,6 +348,30 @@ TEST_F(WindowTest, FirstCoveringOpaqueRectangleClearsWithTheSamePicture) {
     EXPECT_PIXEL(75, 100, 128 + 20, 45, 100);
 }
 
+TEST_F(WindowTest, ShapesOffTheWindowAreNotHandedToTheDriver) {
+    // Beyond each edge, a turned image beyond the left one, a triangle below: nothing to draw.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetColor(255, 0, 0);
+        bb_graphics_DrawRect(-20, 100, 20, 20);
+        bb_graphics_DrawRect(640, 100, 20, 20);
+        bb_graphics_DrawRect(100, -20, 20, 20);
+        bb_graphics_DrawRect(100, 480, 20, 20);
+        bb_graphics_DrawImage2(g_image, -40, 240, 45, 1, 1, 0);
+        const float tri[6] = {0, 490, 100, 490, 0, 600};
+        bb_graphics_DrawPoly(tri, 6);
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 0);
+    // One pixel in is drawn.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetColor(255, 0, 0);
+        bb_graphics_DrawRect(-20, 100, 21, 20);
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 1);
+    EXPECT_PIXEL(0, 110, 255, 0, 0);
+}
+
 TEST_F(WindowTest, DrawsMoreQuadsThanOneBatchHolds) {
     // 20000 small rectangles, the last one red in the bottom right corner.
     RenderScene([] {
