@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real-backend benchmarks under a private Xvfb and prints their figures.
 # Usage: bench/startup/run.sh [--instructions] [build-dir]    (default build-dir: build)
-#   --instructions also counts the instructions of one render frame without its pixel work, and
-#   of the real game's frames with it (valgrind, rasteriser in the main thread; takes a while).
+#   --instructions also counts the instructions of one render frame without its pixel work
+#   (valgrind, rasteriser in the main thread; takes a few minutes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 instructions=0
@@ -35,6 +35,8 @@ if [ "$instructions" = 1 ]; then
     echo "instructions per frame, non-raster: $(( (many - few) / 30 ))"
 fi
 
+# The game against a bare window, and the game's own frames; with --instructions also their
+# instruction counts, pixel work included (a further ten minutes or so).
 echo
 echo "== the game's CPU against a bare window that only clears and presents (one Xvfb) =="
 "$root/bench/startup/cpu_ratio.sh" "$build" 10
