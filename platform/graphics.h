@@ -11,7 +11,10 @@ public:
     int m_Width = 0, m_Height = 0;   // frame size
     int m_Frames = 0;
     float m_HandleX = 0, m_HandleY = 0;
-    std::vector<float> m_FrameUV;    // u0, v0, u1, v1 per frame
+    // Per frame, the part of its cell that can show: left, top, right, bottom in pixels from the
+    // cell's top left corner, then the texture coordinates u0, v0, u1, v1 of that part. Empty
+    // (right at left) when nothing of the frame can show.
+    std::vector<float> m_FrameQuad;
     int p_Width() const { return m_Width; }
     int p_Height() const { return m_Height; }
     int p_Frames() const { return m_Frames; }

@@ -28,6 +28,7 @@ constexpr int kAtlas = 512, kCell = 32;
 constexpr int kWidth = 800, kHeight = 600;
 
 double Now() { return bench::Seconds(CLOCK_MONOTONIC); }
+double ThreadCpu() { return bench::Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 struct Sprite {
     float x, y, rotation, scale, r, g, b, alpha;
@@ -39,13 +40,16 @@ struct Sprite {
 class TimedBackend : public plat::GlfwBackend {
 public:
     double frameStart = 0, built = 0, handed = 0;
+    double frameStartCpu = 0, builtCpu = 0;
     double buildTotal = 0, handTotal = 0;
     void EndFrame() override {
         built = Now();
+        builtCpu = ThreadCpu();
         GlfwBackend::EndFrame();
     }
     void BeginFrame(int w, int h) override {
         frameStart = Now();
+        frameStartCpu = ThreadCpu();
         GlfwBackend::BeginFrame(w, h);
     }
 };
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
     }
 
     for (int i = 0; i < 20; ++i) plat::Render();    // warm up
-    double build = 0, total = 0;
+    double build = 0, buildCpu = 0, total = 0;
     int drawCalls = 0;
     double start = Now();
     for (int i = 0; i < frames; ++i) {
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
         plat::Render();
         double t1 = Now();
         build += backend.built - backend.frameStart;
+        buildCpu += backend.builtCpu - backend.frameStartCpu;
         total += t1 - t0;
         drawCalls += backend.DrawCallsLastFrame();
     }
@@ -152,7 +157,9 @@ int main(int argc, char** argv) {
                 clip ? ", clipped to one pixel" : "");
     std::printf("frames per second: %.1f over %d frames\n", frames / elapsed, frames);
     std::printf("draw calls per frame: %.2f\n", static_cast<double>(drawCalls) / frames);
-    std::printf("ms per frame building the quads (framework and backend CPU): %.2f\n", build / frames * 1000.0);
+    // The wall time includes any wait of the driver for the frame before (at the clear, say).
+    std::printf("ms per frame building the quads (framework and backend CPU): %.2f (wall %.2f)\n",
+                buildCpu / frames * 1000.0, build / frames * 1000.0);
     std::printf("ms per frame in total: %.2f\n", total / frames * 1000.0);
     return 0;
 }

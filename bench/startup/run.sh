@@ -37,3 +37,29 @@ if [ "$instructions" = 1 ]; then
     many=$(count 40)
     echo "instructions per frame, non-raster: $(( (many - few) / 30 ))"
 fi
+
+# The game against a bare window, and the game's own frames; with --instructions also their
+# instruction counts, pixel work included (a further ten minutes or so).
+echo
+echo "== the game's CPU against a bare window that only clears and presents (one Xvfb) =="
+"$root/bench/startup/cpu_ratio.sh" "$build" 10
+
+echo
+echo "== the real game's frames: play screen, paused, title menu (640x480, stepped clock) =="
+play=$build/bench/startup/glfw_play_bench
+for screen in play pause menu; do
+    "$xvfb" "$play" 300 "$screen"
+done
+if [ "$instructions" = 1 ]; then
+    echo
+    echo "== instructions per frame of the real game, pixel work included (valgrind) =="
+    frame_count() {
+        LP_NUM_THREADS=0 "$xvfb" valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null \
+            "$play" "$1" "$2" 2>&1 | sed -n 's/.*I *refs: *//p' | tr -d ,
+    }
+    for screen in play pause menu; do
+        few=$(frame_count 10 "$screen")
+        many=$(frame_count 40 "$screen")
+        echo "$screen: $(( (many - few) / 30 )) instructions per frame"
+    done
+fi

@@ -52,6 +52,11 @@ public:
     int DrawCallsLastFrame() const { return drawCallsLastFrame_; }
     // For tests: while on, every frame is copied just before it is presented, for ReadPixels.
     void KeepFrames(bool on) { keepFrames_ = on; }
+    // For tests: with false, an opaque rectangle over the whole window that begins a frame is
+    // drawn like any other instead of turning into a clear (both give the same picture).
+    void ClearForCoveringRect(bool on) { clearForCoveringRect_ = on; }
+    // Whether the last presented frame began with such a clear.
+    bool ClearedLastFrame() const { return clearedLastFrame_; }
     // Copies a rectangle of the last presented frame (kept by KeepFrames), in window pixels with
     // the origin top left, into `rgba` (width * height * 4 bytes, rows top to bottom). False when
     // no frame was kept or the rectangle leaves it.
@@ -70,12 +75,12 @@ private:
     // Every image is uploaded with three rows below it: a copy of its last row (so that filtering
     // at its bottom edge sees what clamping would give) and two rows of opaque white. Untextured
     // shapes draw from that white with the image still bound, so shapes and images share one
-    // draw call. The texture matrix scales v so that the image keeps its coordinates 0 to 1.
+    // draw call. The image's v coordinates (0 to 1 over its own rows) are scaled to the texture's.
     struct TextureInfo {
         unsigned id = 0;
         float vScale = 1.0f;                // image height / texture height
         bool hasWhite = false;
-        float whiteU = 0.0f, whiteV = 0.0f; // in the image's coordinates, before the scaling
+        float whiteU = 0.0f, whiteV = 0.0f; // texture coordinates of the white
     };
 
     bool InitGlfw();
@@ -85,6 +90,8 @@ private:
     void SetUpContext();
     void InstallCallbacks();
     void Flush();
+    bool ClearsWindow(int texture, const Vertex v[4]) const;
+    bool OutsideWindow(const Vertex* v, int corners) const;
     Vertex* Reserve(int texture, float* whiteU, float* whiteV);
     void ShutDownAudio();
     void EnsureAudio();
@@ -110,11 +117,14 @@ private:
     int quadCount_ = 0;
     int batchTexture_ = 0;                  // texture handle of the pending batch
     unsigned glBound_ = 0;                  // texture object bound in GL
-    float glVScale_ = 1.0f;                 // v scaling in the GL texture matrix
     int maxTextureSize_ = 0;
     int blend_ = 0;
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;  // viewport of the frame under way
+    bool frameDrawn_ = false;               // anything drawn since the frame began
+    bool clearForCoveringRect_ = true;
+    bool cleared_ = false, clearedLastFrame_ = false;
     std::vector<TextureInfo> textures_;     // handle h at index h; index 0 the white texel
     bool keepFrames_ = false;
     std::vector<uint8_t> kept_;             // last presented frame, GL row order (bottom up)

@@ -1,5 +1,6 @@
 // glfw_draw.cpp -- fixed-function OpenGL drawing: one preallocated vertex array of quads, a static
 // index array, one glDrawElements per texture or blend change
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -45,7 +46,6 @@ void GlfwBackend::SetUpContext() {
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->color);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glVScale_ = 1.0f;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
@@ -79,7 +79,7 @@ int GlfwBackend::CreateTexture(int width, int height, const TextureRows& rows) {
         info.vScale = static_cast<float>(height) / texHeight;
         info.hasWhite = true;
         info.whiteU = 0.5f;
-        info.whiteV = (texHeight - 0.5f) / texHeight / info.vScale;
+        info.whiteV = (texHeight - 0.5f) / texHeight;
     }
     glGenTextures(1, &info.id);
     if (!info.id) return 0;
@@ -118,6 +118,10 @@ void GlfwBackend::BeginFrame(int width, int height) {
     if (!window_) return;
     quadCount_ = 0;
     drawCalls_ = 0;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    frameDrawn_ = false;
+    cleared_ = false;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -144,13 +148,6 @@ void GlfwBackend::Flush() {
     if (t.id != glBound_) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glBound_ = t.id;
-    }
-    if (t.vScale != glVScale_) {
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glScalef(1.0f, t.vScale, 1.0f);
-        glMatrixMode(GL_MODELVIEW);
-        glVScale_ = t.vScale;
     }
     glDrawElements(GL_TRIANGLES, quadCount_ * 6, GL_UNSIGNED_SHORT, indices_.data());
     ++drawCalls_;
@@ -184,7 +181,54 @@ Vertex* GlfwBackend::Reserve(int texture, float* whiteU, float* whiteV) {
     return &vertices_[static_cast<size_t>(quadCount_++) * 4];
 }
 
+// Whether the quad, as the first thing of the frame, may turn into a clear of the window: an
+// untextured quad in one opaque colour under alpha blending (which then replaces what is below
+// it; additive blending would add to it), an upright rectangle (corners in either turning order;
+// turned or skewed quads never qualify) whose edges lie on or beyond the window's, so that it
+// covers every pixel whatever the rasteriser's rule for pixels on an edge.
+bool GlfwBackend::ClearsWindow(int texture, const Vertex v[4]) const {
+    if (!window_ || frameDrawn_ || !clearForCoveringRect_ || texture != 0 || blend_ != 0) return false;
+    const uint32_t color = v[0].color;
+    if ((color >> 24) != 0xFFu || v[1].color != color || v[2].color != color || v[3].color != color) return false;
+    const bool upright = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
+                         (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
+    if (!upright) return false;
+    // NaN corners fail every comparison and do not qualify.
+    const float left = std::min(v[0].x, v[2].x), right = std::max(v[0].x, v[2].x);
+    const float top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
+    return left <= 0.0f && top <= 0.0f && right >= static_cast<float>(frameWidth_) &&
+           bottom >= static_cast<float>(frameHeight_);
+}
+
+// Whether no pixel of the window can be touched by the corners' shape: all lie beyond one edge
+// of the window (pixel centres lie half a pixel inside it).
+bool GlfwBackend::OutsideWindow(const Vertex* v, int corners) const {
+    bool left = true, right = true, above = true, below = true;
+    const float w = static_cast<float>(frameWidth_), h = static_cast<float>(frameHeight_);
+    for (int i = 0; i < corners; ++i) {
+        left = left && v[i].x <= 0.0f;
+        right = right && v[i].x >= w;
+        above = above && v[i].y <= 0.0f;
+        below = below && v[i].y >= h;
+    }
+    return left || right || above || below;
+}
+
 void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
+    // Shapes off the window (such as stars wrapping round beyond its edges) would cost the
+    // driver their corners and triangles for nothing.
+    if (OutsideWindow(v, 4)) return;
+    if (ClearsWindow(texture, v)) {
+        // Opaque over alpha blending gives exactly the colour: the clear draws the same picture
+        // without shading, texturing and blending every pixel of the window.
+        const uint32_t c = v[0].color;
+        glClearColor((c & 0xFFu) / 255.0f, ((c >> 8) & 0xFFu) / 255.0f, ((c >> 16) & 0xFFu) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        frameDrawn_ = true;
+        cleared_ = true;
+        return;
+    }
+    frameDrawn_ = true;
     float u = 0.0f, w = 0.0f;
     Vertex* out = Reserve(texture, &u, &w);
     if (!out) return;
@@ -194,12 +238,19 @@ void GlfwBackend::DrawQuad(int texture, const Vertex v[4]) {
             out[i].u = u;
             out[i].v = w;
         }
+    } else {
+        // The image's v runs over its own rows, above the padding: scaled here once per corner
+        // rather than by a texture matrix that would change with every texture.
+        const float vScale = textures_[texture].vScale;
+        for (int i = 0; i < 4; ++i) out[i].v *= vScale;
     }
 }
 
 // A triangle is a quad whose last two corners coincide: the second half has no area, and the
 // triangle batches with everything else.
 void GlfwBackend::DrawTriangle(const Vertex v[3]) {
+    if (OutsideWindow(v, 3)) return;
+    frameDrawn_ = true;
     float u = 0.0f, w = 0.0f;
     Vertex* out = Reserve(0, &u, &w);
     if (!out) return;
@@ -214,6 +265,7 @@ void GlfwBackend::DrawTriangle(const Vertex v[3]) {
 // A line is a quad one pixel wide, centred on the pixel centres along the line, so that a line
 // at whole coordinates covers exactly one row or column of pixels.
 void GlfwBackend::DrawLine(const Vertex v[2]) {
+    frameDrawn_ = true;
     float dx = v[1].x - v[0].x, dy = v[1].y - v[0].y;
     float len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 0.0f)) return;
@@ -232,6 +284,7 @@ void GlfwBackend::EndFrame() {
     if (!window_) return;
     Flush();
     drawCallsLastFrame_ = drawCalls_;
+    clearedLastFrame_ = cleared_;
     if (keepFrames_) {
         // The back buffer is undefined after the swap, and reading the front one is not
         // supported everywhere: copy the frame before presenting it.

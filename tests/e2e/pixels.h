@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/glfw/glfw_backend.h"
 
@@ -16,6 +17,26 @@ inline Rgb ReadPixel(const plat::GlfwBackend& backend, int x, int y) {
     uint8_t p[4] = {};
     EXPECT_TRUE(backend.ReadPixels(x, y, 1, 1, p));
     return Rgb{p[0], p[1], p[2]};
+}
+
+// The whole last presented frame, RGBA rows top to bottom; empty when no frame was kept.
+inline std::vector<uint8_t> ReadFrame(const plat::GlfwBackend& backend, int width, int height) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    if (!backend.ReadPixels(0, 0, width, height, rgba.data())) rgba.clear();
+    return rgba;
+}
+
+// The largest difference of one colour channel between two frames of the same size (alpha not
+// compared), or 256 when their sizes differ.
+inline int MaxColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return 256;
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 == 3) continue;
+        int d = std::abs(a[i] - b[i]);
+        most = d > most ? d : most;
+    }
+    return most;
 }
 
 // Every channel of the pixel at (x, y) within 3 of (R, G, B), read from the test program's

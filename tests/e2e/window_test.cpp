@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -150,6 +151,37 @@ c_Image* LoadTestImage() {
     return image;
 }
 
+// A 128x32 sheet of four 32x32 frames with transparent margins, loaded twice: the first load is
+// decoded and its frames narrowed to what can show; the second shares the texture and keeps
+// whole cells. Frame 0 a soft disc in the middle, frame 1 a disc cut by its right edge, frame 2
+// nothing of its own but frame 3's first column beside it, frame 3 that column.
+bool LoadMarginImages(c_Image** narrowed, c_Image** whole) {
+    std::vector<uint8_t> px(128 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            uint8_t* p = &px[(y * 128 + x) * 4];
+            float d0 = std::hypot(x - 15.5f, y - 15.5f), d1 = std::hypot(x - 60.0f, y - 12.0f);
+            float a = 0.0f;
+            if (x < 32) a = d0 < 6 ? 1.0f : (d0 < 9 ? (9 - d0) / 3 : 0.0f);
+            else if (x < 64) a = d1 < 7 ? 1.0f : 0.0f;
+            else if (x == 96 && y >= 10 && y < 20) a = 0.8f;
+            p[0] = static_cast<uint8_t>(x * 2);
+            p[1] = static_cast<uint8_t>(255 - y * 8);
+            p[2] = 200;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    }
+    char path[] = "/tmp/zorb_e2e_marginsXXXXXX.png";
+    int fd = mkstemps(path, 4);
+    if (fd < 0) return false;
+    close(fd);
+    stbi_write_png(path, 128, 32, 4, px.data(), 128 * 4);
+    *narrowed = bb_graphics_LoadImage2(String(path), 32, 32, 4, 1);
+    *whole = bb_graphics_LoadImage2(String(path), 32, 32, 4, 1);
+    std::remove(path);
+    return *narrowed && *whole;
+}
+
 void Clear() {
     bb_graphics_SetColor(0, 0, 0);
     bb_graphics_SetAlpha(1);
@@ -277,15 +309,105 @@ TEST_F(WindowTest, BatchesImagesAndShapesIntoOneDrawCall) {
     });
     EXPECT_EQ(g_backend->DrawCallsLastFrame(), 1);
 
-    // A blend change ends a batch; switching back ends the next one.
+    // A blend change ends a batch; switching back ends the next one. (The clear is no draw call.)
     RenderScene([] {
         Clear();
+        bb_graphics_DrawRect(0, 0, 10, 10);
         bb_graphics_SetBlend(1);
         bb_graphics_DrawImage2(g_image, 100, 100, 0, 1, 1, 0);
         bb_graphics_SetBlend(0);
         bb_graphics_DrawImage2(g_image, 200, 100, 0, 1, 1, 0);
     });
     EXPECT_EQ(g_backend->DrawCallsLastFrame(), 3);
+}
+
+struct ClearCase {
+    const char* what;
+    bool cleared;                   // the frame begins with a clear instead of the rectangle
+    std::function<void()> draw;
+};
+
+// A frame's first rectangle turns into a clear only when it is opaque, untextured, upright,
+// drawn with alpha blending and covers every pixel; either way the picture is the one the
+// rectangle draws. Each case is drawn over the reference scene of the frame before (the back
+// buffer keeps it), so that what blends shows the scene through.
+TEST_F(WindowTest, FirstCoveringOpaqueRectangleClearsWithTheSamePicture) {
+    auto rect = [](float x, float y, float w, float h, float alpha) {
+        return [=] {
+            bb_graphics_SetColor(40, 90, 200);
+            bb_graphics_SetAlpha(alpha);
+            bb_graphics_DrawRect(x, y, w, h);
+        };
+    };
+    const ClearCase cases[] = {
+        {"the window exactly", true, rect(0, 0, 640, 480, 1)},
+        {"beyond the window, as the shell draws it", true, rect(-128, -128, 896, 736, 1)},
+        {"one pixel short on the right", false, rect(0, 0, 639, 480, 1)},
+        {"one pixel short at the top", false, rect(0, 1, 640, 480, 1)},
+        {"translucent", false, rect(-128, -128, 896, 736, 0.5f)},
+        {"additive", false, [=] {
+             bb_graphics_SetBlend(1);
+             rect(-128, -128, 896, 736, 1)();
+         }},
+        {"turned by the matrix", false, [=] {
+             bb_graphics_SetMatrix(0.7071f, 0.7071f, -0.7071f, 0.7071f, 320, -400);
+             rect(-100, -100, 1200, 1200, 1)();
+         }},
+        {"skewed by the matrix", false, [=] {
+             bb_graphics_SetMatrix(1, 0, 0.5f, 1, 0, 0);
+             rect(-400, -128, 1400, 736, 1)();
+         }},
+        {"not the first thing drawn", false, [=] {
+             rect(10, 10, 5, 5, 1)();
+             rect(-128, -128, 896, 736, 1)();
+         }},
+        {"an image", false, [] { bb_graphics_DrawImage2(g_image, 320, 240, 0, 40, 40, 1); }},
+    };
+    for (const ClearCase& c : cases) {
+        std::vector<uint8_t> frame[2];
+        bool cleared[2] = {};
+        for (int on = 0; on < 2; ++on) {
+            g_backend->ClearForCoveringRect(on == 1);
+            RenderScene(DrawScene);
+            RenderScene(c.draw);
+            cleared[on] = g_backend->ClearedLastFrame();
+            frame[on] = ReadFrame(*g_backend, 640, 480);
+        }
+        g_backend->ClearForCoveringRect(true);
+        ASSERT_FALSE(frame[1].empty()) << c.what;
+        EXPECT_EQ(cleared[1], c.cleared) << c.what;
+        EXPECT_FALSE(cleared[0]) << c.what;
+        EXPECT_LE(MaxColourDifference(frame[0], frame[1]), 1) << c.what;
+    }
+
+    // A translucent full-window rectangle blends: the scene's red shows through the blue.
+    RenderScene(DrawScene);
+    RenderScene(rect(-128, -128, 896, 736, 0.5f));
+    EXPECT_PIXEL(75, 100, 128 + 20, 45, 100);
+}
+
+TEST_F(WindowTest, ShapesOffTheWindowAreNotHandedToTheDriver) {
+    // Beyond each edge, a turned image beyond the left one, a triangle below: nothing to draw.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetColor(255, 0, 0);
+        bb_graphics_DrawRect(-20, 100, 20, 20);
+        bb_graphics_DrawRect(640, 100, 20, 20);
+        bb_graphics_DrawRect(100, -20, 20, 20);
+        bb_graphics_DrawRect(100, 480, 20, 20);
+        bb_graphics_DrawImage2(g_image, -40, 240, 45, 1, 1, 0);
+        const float tri[6] = {0, 490, 100, 490, 0, 600};
+        bb_graphics_DrawPoly(tri, 6);
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 0);
+    // One pixel in is drawn.
+    RenderScene([] {
+        Clear();
+        bb_graphics_SetColor(255, 0, 0);
+        bb_graphics_DrawRect(-20, 100, 21, 20);
+    });
+    EXPECT_EQ(g_backend->DrawCallsLastFrame(), 1);
+    EXPECT_PIXEL(0, 110, 255, 0, 0);
 }
 
 TEST_F(WindowTest, DrawsMoreQuadsThanOneBatchHolds) {
@@ -300,6 +422,40 @@ TEST_F(WindowTest, DrawsMoreQuadsThanOneBatchHolds) {
     EXPECT_EQ(g_backend->DrawCallsLastFrame(), 2);
     EXPECT_PIXEL(635, 475, 255, 0, 0);
     EXPECT_PIXEL(300, 10, 0, 0, 255);
+}
+
+// Frames narrowed to the part that can show draw the same picture as whole cells: scaled up and
+// down, turned, tinted, translucent and additive, at fractional positions.
+TEST_F(WindowTest, NarrowedFramesDrawTheSamePictureAsWholeCells) {
+    c_Image* narrowed = nullptr;
+    c_Image* whole = nullptr;
+    ASSERT_TRUE(LoadMarginImages(&narrowed, &whole));
+    std::vector<uint8_t> frame[2];
+    for (int k = 0; k < 2; ++k) {
+        c_Image* image = k == 0 ? narrowed : whole;
+        RenderScene([image] {
+            Clear();
+            const float scales[] = {0.8f, 1.37f, 2.6f};
+            const float turns[] = {0.0f, 33.0f, 90.0f, 180.0f};
+            int n = 0;
+            for (float scale : scales) {
+                for (float turn : turns) {
+                    for (int f = 0; f < 4; ++f, ++n) {
+                        bb_graphics_SetBlend(n % 5 == 4 ? 1 : 0);
+                        bb_graphics_SetColor(255, n % 3 == 0 ? 128 : 255, 255);
+                        bb_graphics_SetAlpha(n % 2 == 0 ? 1.0f : 0.6f);
+                        bb_graphics_DrawImage2(image, 30.3f + (n % 8) * 75.7f, 30.6f + (n / 8) * 72.2f, turn, scale,
+                                               scale, f);
+                    }
+                }
+            }
+            bb_graphics_SetBlend(0);
+        });
+        frame[k] = ReadFrame(*g_backend, 640, 480);
+    }
+    ASSERT_FALSE(frame[0].empty());
+    EXPECT_LE(MaxColourDifference(frame[0], frame[1]), 1);
+    EXPECT_GT(MaxColourDifference(frame[0], std::vector<uint8_t>(frame[0].size(), 0)), 100);   // drawn at all
 }
 
 struct KeyCase {
