@@ -51,10 +51,8 @@ void ExpectSamePictureCleared(const char* screen) {
 class GameFramesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static plat::GlfwBackend backend;
+        plat::GlfwBackend& backend = UseRealBackend();
         g_backend = &backend;
-        plat::SetBackend(&backend);
-        plat::ResetForTests();
         plat::SetDataDir(ZORB_DATA_DIR);
         bbInit();
         static c_MyGame game;

@@ -6,7 +6,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/glfw/glfw_backend.h"
+
+// The real backend as the framework's, with the framework cleared as for a fresh program: one per
+// test program, made at the first call and kept for the program's life (its window with it).
+inline plat::GlfwBackend& UseRealBackend() {
+    static plat::GlfwBackend backend;
+    plat::SetBackend(&backend);
+    plat::ResetForTests();
+    return backend;
+}
 
 struct Rgb {
     int r, g, b;

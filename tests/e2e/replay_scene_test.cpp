@@ -102,10 +102,8 @@ protected:
     static std::string data;
 
     static void SetUpTestSuite() {
-        static plat::GlfwBackend backend;
+        plat::GlfwBackend& backend = UseRealBackend();
         g_backend = &backend;
-        plat::SetBackend(&backend);
-        plat::ResetForTests();
         data = MakeData();
         plat::SetDataDir(data);
         bbInit();

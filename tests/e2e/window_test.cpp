@@ -230,10 +230,8 @@ void DrawScene() {
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static plat::GlfwBackend backend;
+        plat::GlfwBackend& backend = UseRealBackend();
         g_backend = &backend;
-        plat::SetBackend(&backend);
-        plat::ResetForTests();
         static SceneApp app;
         g_app = &app;
         app.m_new();
