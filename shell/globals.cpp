@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/app.h"
 #include "platform/random.h"
 
 // Game flow and shell options.
@@ -54,6 +55,8 @@ int bb_kivo_Sprtup;
 float bb_kivo_KIVO_Buffer[kDrawListSize];
 int bb_kivo_Bufferup;
 float bb_kivo_KIVO_Data[kDataSize];
+int kivo::g_updateTallyMark;
+int kivo::g_renderTallyMark;
 int bb_kivo_jscrw;
 int bb_kivo_jscrh;
 int bb_kivo_KIVO_TargetSize;
@@ -189,6 +192,7 @@ int bbInit() {
     Clear(bb_kivo_KIVO_Buffer);
     bb_kivo_Bufferup = 0;
     Clear(bb_kivo_KIVO_Data);
+    kivo::g_updateTallyMark = kivo::g_renderTallyMark = 0;
     bb_kivo_jscrw = 800;
     bb_kivo_jscrh = 600;
     bb_kivo_KIVO_TargetSize = 800;
@@ -239,6 +243,16 @@ int WholeInt(float v) {
     if (v >= 2147483648.0f) return 2147483647;
     if (v <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(v);
+}
+
+bool SecondPassed(int* mark, float* shown) {
+    constexpr int kTallyMillis = 1000;
+    constexpr int kShownSpan = 1 << 24;   // a float's whole numbers are exact below 2^24
+    const int since = plat::MillisecsBetween(*mark, bb_app_Millisecs());
+    if (since > -kTallyMillis && since < kTallyMillis) return false;
+    *mark = bb_app_Millisecs();
+    *shown = static_cast<float>(plat::MillisecsPhase(*mark, kShownSpan));
+    return true;
 }
 
 }  // namespace kivo

@@ -166,6 +166,16 @@ namespace kivo {
 // A number of the shared float arrays as an int: truncated toward zero, saturated at the int
 // range, NaN as 0 (a float beyond the int range has no int conversion).
 int WholeInt(float v);
+
+// The once-a-second tallies of the frame statistics. Each keeps the clock reading of its last
+// firing whole, beside the data slot that shows it: a float holds only the reading's low 24 bits
+// exactly, and a comparison of those alone misses the second after a gap near a multiple of 2^24 ms.
+extern int g_updateTallyMark;   // bb_app_Millisecs at the last update tally (shown in data slot 6)
+extern int g_renderTallyMark;   // bb_app_Millisecs at the last render tally (shown in data slot 7)
+// True when the clock stands 1000 ms or more from *mark, either way, by the wrapping difference of
+// the two readings: the second stays a second at any uptime, after any gap and across the clock's
+// wrap. *mark then takes a fresh reading and *shown its low 24 bits.
+bool SecondPassed(int* mark, float* shown);
 }  // namespace kivo
 
 // Sets `bytes` bytes from `data` to zero, writing only the memory pages that hold a nonzero byte.

@@ -10,7 +10,6 @@
 #include "shell/draw.h"
 #include "shell/globals.h"
 #include "shell/images.h"
-#include "shell/world.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ int bb_kivo_RenderWorld(int width) {
     float* data = bb_kivo_KIVO_Data;
     data[DATA_RENDERS_TOTAL] += 1.0f;
     data[DATA_RENDERS_THIS_SECOND] += 1.0f;
-    if (kivo::SecondPassed(&data[DATA_RENDER_SECOND_START])) {
+    if (kivo::SecondPassed(&kivo::g_renderTallyMark, &data[DATA_RENDER_SECOND_START])) {
         data[DATA_RENDERS_PER_SECOND] = data[DATA_RENDERS_THIS_SECOND];
         data[DATA_RENDERS_THIS_SECOND] = 0.0f;
     }

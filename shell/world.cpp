@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kPlaying = 10;  // game mode of the play screen
 constexpr int kPauseFocusDefault = 1;
-constexpr int kTallyMillis = 1000;
-constexpr int kMarkBits = 24;            // a float's whole numbers are exact below 2^24
 constexpr float kClearEasing = 0.0625f;  // a sixteenth of the way per update
 constexpr float kPadReach = 0.015625f;   // full deflection 64 units from the centre
 constexpr int kPadPull = 8;              // units the centre follows a pointer beyond full reach
@@ -110,24 +108,11 @@ void Pointer() {
 
 }  // namespace
 
-namespace kivo {
-
-bool SecondPassed(float* mark) {
-    constexpr int kSpan = 1 << kMarkBits;
-    int since = plat::MillisecsPhase(plat::MillisecsBetween(WholeInt(*mark), bb_app_Millisecs()), kSpan);
-    if (since >= kSpan / 2) since -= kSpan;  // a mark ahead of the clock counts by its distance too
-    if (since > -kTallyMillis && since < kTallyMillis) return false;
-    *mark = static_cast<float>(plat::MillisecsPhase(bb_app_Millisecs(), kSpan));
-    return true;
-}
-
-}  // namespace kivo
-
 int bb_kivo_UpdateWorld() {
     float* data = bb_kivo_KIVO_Data;
     data[DATA_UPDATES_TOTAL] += 1.0f;
     data[DATA_UPDATES_SINCE_TALLY] += 1.0f;
-    if (kivo::SecondPassed(&data[DATA_TALLY_TIME])) {
+    if (kivo::SecondPassed(&kivo::g_updateTallyMark, &data[DATA_TALLY_TIME])) {
         data[DATA_UPDATES_PER_SECOND] = data[DATA_UPDATES_SINCE_TALLY];
         data[DATA_UPDATES_SINCE_TALLY] = 0.0f;
     }

@@ -18,14 +18,6 @@ constexpr int DATA_TALLY_TIME = 6;          // clock (ms, low 24 bits) of the la
 constexpr int DATA_UPDATES_SINCE_TALLY = 8;
 constexpr int DATA_UPDATES_TOTAL = 48;
 
-namespace kivo {
-// The once-a-second tally of the frame statistics: true when the clock stands 1000 ms or more from
-// the time kept in *mark, which then takes a fresh reading. A float holds whole numbers exactly
-// only below 2^24, so *mark keeps the reading's low 24 bits and the two are compared by their
-// difference modulo 2^24: the second stays a second at any uptime and across the clock's wrap.
-bool SecondPassed(float* mark);
-}  // namespace kivo
-
 // One world step; the game's update hook runs it first of the shell's steps. Needs the scale of a
 // render pass. F4 ends the program at once.
 int bb_kivo_UpdateWorld();

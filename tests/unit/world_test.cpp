@@ -1,9 +1,11 @@
 // world_test.cpp -- the world step: counters, function keys, pointer snapshot and pad, volumes
 #include "shell/world.h"
 
+#include "platform/app.h"
 #include "platform/input.h"
 #include "shell/controls.h"
 #include "shell/draw.h"
+#include "shell/screen.h"
 #include "unit/fixture.h"
 
 namespace {
@@ -284,6 +286,51 @@ TEST_F(WorldTest, UpdateTallyOncePerSecondOfWallTime) {
     Step();
     EXPECT_EQ(bb_kivo_KIVO_Data[DATA_UPDATES_PER_SECOND], 2.0f);
     EXPECT_EQ(bb_kivo_KIVO_Data[DATA_UPDATES_TOTAL], 9.0f);
+}
+
+// Updates stop while the window lacks focus, so a gap of hours between two updates (and two
+// renders) is ordinary; the data slots keep only the clock's low 24 bits, which repeat every
+// 2^24 ms (about 4 h 40 min).
+TEST_F(WorldTest, TalliesFireAfterAnyGapOfASecondOrMore) {
+    constexpr int kSpan = 1 << 24;
+    struct Case {
+        int gap;   // ms from the last tally to the next update and render
+        bool fires;
+    };
+    const Case cases[] = {
+        {999, false}, {1000, true}, {kSpan - 500, true}, {kSpan, true}, {kSpan + 500, true},
+        {2 * kSpan + 999, true}, {2 * kSpan + 1000, true}, {-1000, true}, {-999, false},
+    };
+    SetMillisecs(0);
+    bb_app_Millisecs();   // the clock counts from its first reading
+    for (const Case& c : cases) {
+        bbInit();
+        const int start = 5000;
+        SetMillisecs(start);
+        Step();   // both tallies fire here, 5000 ms after the clock's start
+        bb_kivo_RenderWorld(0);
+        for (int i = 0; i < 3; ++i) {
+            Step();
+            bb_kivo_RenderWorld(0);
+        }
+        SetMillisecs(start + c.gap);
+        Step();
+        bb_kivo_RenderWorld(0);
+        const float* data = bb_kivo_KIVO_Data;
+        if (c.fires) {
+            EXPECT_EQ(data[DATA_UPDATES_PER_SECOND], 4.0f) << c.gap;
+            EXPECT_EQ(data[DATA_UPDATES_SINCE_TALLY], 0.0f) << c.gap;
+            EXPECT_EQ(data[DATA_TALLY_TIME], static_cast<float>((start + c.gap) % kSpan)) << c.gap;
+            EXPECT_EQ(data[DATA_RENDERS_PER_SECOND], 4.0f) << c.gap;
+            EXPECT_EQ(data[DATA_RENDERS_THIS_SECOND], 0.0f) << c.gap;
+            EXPECT_EQ(data[DATA_RENDER_SECOND_START], static_cast<float>((start + c.gap) % kSpan)) << c.gap;
+        } else {
+            EXPECT_EQ(data[DATA_UPDATES_SINCE_TALLY], 4.0f) << c.gap;
+            EXPECT_EQ(data[DATA_TALLY_TIME], static_cast<float>(start)) << c.gap;
+            EXPECT_EQ(data[DATA_RENDERS_THIS_SECOND], 4.0f) << c.gap;
+            EXPECT_EQ(data[DATA_RENDER_SECOND_START], static_cast<float>(start)) << c.gap;
+        }
+    }
 }
 
 TEST_F(WorldTest, PointerBeforeTheFirstRenderIsInPixels) {
