@@ -27,11 +27,10 @@ constexpr int kAnswerName = 2;
 constexpr int kAnswerScore = 3;
 constexpr int kBoardRows = 5;   // the online top five
 
-// An online name is cut to this many characters, and each character outside the plain printable
-// codes becomes a blank: a name from the server is drawn every update and must neither cost more
-// than a name can hold nor run across the screen. Names made by name entry stay inside this.
+// An online name is cut to this many characters: a name from the server is drawn every update and
+// must not cost more than a name can hold. Its characters are kept as received: the text engine
+// draws nothing for control codes. Names made by name entry stay inside this.
 constexpr int kNameLength = 24;
-constexpr char16_t kFirstPlain = 32, kLastPlain = 126;
 
 // Game types whose score block lies wholly inside the score tables: any larger count set in
 // bb_kivo_KIVO_Levels is cut to this.
@@ -70,12 +69,7 @@ std::vector<String> LeadingFields(const String& text, int count) {
 }
 
 // A name of the answer as the boards show it.
-String OnlineName(const String& field) {
-    std::u16string units = field.Slice(0, kNameLength).Units();
-    for (char16_t& c : units)
-        if (c < kFirstPlain || c > kLastPlain) c = u' ';
-    return String(std::move(units));
-}
+String OnlineName(const String& field) { return field.Slice(0, kNameLength); }
 
 }  // namespace
 
@@ -136,7 +130,7 @@ int c_MyGame::p_OnHttpRequestComplete(c_HttpRequest* request) {
 }
 
 // Takes the names and scores of the online top five of each game type from the answer, each name
-// cut to 24 characters with a blank for every character outside codes 32..126. An answer whose
+// cut to 24 characters. An answer whose
 // first field is not exactly the tag switches the online board off and changes no entry. An answer
 // cut short fills what it holds; an entry whose field is missing is cleared (score 0, no name), so
 // the board never mixes a new answer with an old one.

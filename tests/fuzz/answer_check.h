@@ -45,13 +45,8 @@ inline std::vector<std::u16string> Fields(const std::u16string& s) {
     return f;
 }
 
-// A name as the board keeps it: its first 24 characters, each outside codes 32..126 a blank.
-inline String ShownName(const std::u16string& field) {
-    std::u16string name = field.substr(0, 24);
-    for (char16_t& c : name)
-        if (c < 32 || c > 126) c = u' ';
-    return String(name);
-}
+// A name as the board keeps it: its first 24 characters, as received.
+inline String ShownName(const std::u16string& field) { return String(field.substr(0, 24)); }
 
 // Takes the text into the board with `levels` game types. Returns "" when the board is what the
 // answer says: with "OnlineScores" as the first field, rank e of type g from fields 22(g - 1) + 2 + 4e

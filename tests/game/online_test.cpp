@@ -408,12 +408,12 @@ TEST_F(OnlineTest, AServerThatNeverAnswersHoldsAtMostFourRequests) {
     EXPECT_EQ(bb_kivo_KIVO_OnName[SCORE_BLOCK + 1], String("N11"));
 }
 
-TEST_F(OnlineTest, AServerNameIsShownCutToTwentyFourCharactersWithBlanksForControls) {
+TEST_F(OnlineTest, AServerNameIsShownCutToTwentyFourCharactersAsReceived) {
     if (!HaveAsset("common/bandwidth.png")) GTEST_SKIP() << "no generated font";
     FinishLoading();
     // Easy's first name: line breaks, a tab, DEL and a letter beyond ASCII, then far too long.
     const std::string name = "Ab\r\ncd\t\x7F\xC3\xA9" + std::string(40, 'z');
-    const std::string shown = "Ab  cd   " + std::string(15, 'z');
+    const std::string shown = "Ab\r\ncd\t\x7F\xC3\xA9" + std::string(15, 'z');
     std::string answer = "OnlineScores{h{" + name + "{500";
     for (int i = 4; i <= 66; ++i) answer += "{";
     testnet::LoopbackServer server;
@@ -448,6 +448,7 @@ TEST_F(OnlineTest, AServerNameIsShownCutToTwentyFourCharactersWithBlanksForContr
     bb_kivo_SetCol(255, 180, 100, 0.75f);
     bb_kivo_Text(static_cast<float>(cx - 128), 8, String(shown), 1, 1, 0, 0);
     const auto expected = nameGlyphs(bb_kivo_KIVO_Draw, bb_kivo_Sprtup);
-    ASSERT_EQ(expected.size(), 19u);   // the four letters and fifteen z, blanks undrawn
+    // The four letters, DEL and fifteen z: control codes and the accented letter draw no glyph.
+    ASSERT_EQ(expected.size(), 20u);
     EXPECT_EQ(drawn, expected);
 }
