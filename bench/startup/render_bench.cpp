@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/bench_util.h"
@@ -70,7 +71,8 @@ public:
     }
 };
 
-c_Image* MakeAtlas() {
+// The atlas is written into `folder` as "atlas.png" and loaded from there.
+c_Image* MakeAtlas(const std::string& folder) {
     // Each cell a soft disc in its own colour, transparent around it.
     std::vector<uint8_t> px(kAtlas * kAtlas * 4);
     for (int y = 0; y < kAtlas; ++y) {
@@ -86,13 +88,10 @@ c_Image* MakeAtlas() {
             p[3] = static_cast<uint8_t>(a * 255);
         }
     }
-    char path[] = "/tmp/zorb_bench_atlasXXXXXX.png";
-    int fd = mkstemps(path, 4);
-    if (fd < 0) return nullptr;
-    close(fd);
-    stbi_write_png(path, kAtlas, kAtlas, 4, px.data(), kAtlas * 4);
-    c_Image* image = bb_graphics_LoadImage2(String(path), kCell, kCell, (kAtlas / kCell) * (kAtlas / kCell), 1);
-    std::remove(path);
+    const std::string path = folder + "/atlas.png";
+    if (!stbi_write_png(path.c_str(), kAtlas, kAtlas, 4, px.data(), kAtlas * 4)) return nullptr;
+    c_Image* image = bb_graphics_LoadImage2(String("atlas.png"), kCell, kCell, (kAtlas / kCell) * (kAtlas / kCell), 1);
+    std::remove(path.c_str());
     return image;
 }
 
@@ -104,9 +103,14 @@ int main(int argc, char** argv) {
     bool clip = argc > 2 && std::strcmp(argv[2], "--clip") == 0;
     static TimedBackend backend;
     plat::SetBackend(&backend);
+    // The benchmark's one picture is made here, in a scratch folder that serves as its data folder.
+    char folder[] = "/tmp/zorb_render_bench_XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    plat::SetDataDir(folder);
     static BenchApp app;
     app.m_new();
     if (!plat::Create()) {
+        rmdir(folder);
         std::fprintf(stderr, "render_bench: cannot open a window\n");
         return 1;
     }
@@ -115,7 +119,8 @@ int main(int argc, char** argv) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
     }
-    app.atlas = MakeAtlas();
+    app.atlas = MakeAtlas(folder);
+    rmdir(folder);
     if (!app.atlas) {
         std::fprintf(stderr, "render_bench: cannot make the atlas\n");
         return 1;
