@@ -280,7 +280,10 @@ int bb_app_SaveState(const String& text) {
 
 // Anything but a regular file of at most the cap reads as no state at all; a larger file cannot be
 // a state this game wrote, so it counts as a foreign one, and both give the fresh defaults.
+// The state is loaded once, at start-up: the new files of saves killed before their rename are
+// cleared away then, or they would pile up beside the state for good.
 String bb_app_LoadState() {
+    plat::RemoveLeftovers(plat::kStateFile);
     std::vector<uint8_t> bytes;
     if (!plat::ReadFile(plat::kStateFile, plat::kStateFileCap, &bytes)) return String();
     size_t n = bytes.size();

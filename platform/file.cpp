@@ -1,7 +1,10 @@
-// file.cpp -- whole files read with a size cap, and a file replaced atomically
+// file.cpp -- whole files read with a size cap, a file replaced atomically, and what killed
+// replacements left behind removed
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -58,6 +63,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// What follows the replaced file's name in the name of its new file: the process id, a counter and
+// the clock's nanoseconds in hex. Written by CreateBeside and read back by SaverOf, so that the
+// clean-up only ever matches names a replacement makes.
+constexpr char kNewFileSuffix[] = ".%ld.%u.%lx.tmp";
+
 // Creates a new file beside `path` for writing. A name that exists, a symlink or a file another
 // program is writing, is never opened: another name is tried. The process id and a counter keep two
 // programs and two saves apart; the clock makes the names hard to guess in advance.
@@ -67,13 +77,30 @@ int CreateBeside(const std::string& path, std::string* name) {
         struct timespec ts = {};
         clock_gettime(CLOCK_REALTIME, &ts);
         char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%u.%lx.tmp", static_cast<long>(getpid()), counter++,
+        std::snprintf(suffix, sizeof suffix, kNewFileSuffix, static_cast<long>(getpid()), counter++,
                       static_cast<unsigned long>(ts.tv_nsec));
         *name = path + suffix;
         int fd = Retry([&] { return open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The process that made `name` as the new file of a replacement of the file named `base`, or 0 when
+// `name` is not exactly such a name. The fields are read with the suffix's own format and written
+// back with it: the name must come out the same, so a sign, a blank, a leading zero, "0x", upper-case
+// hex, a value out of range or anything before or after is no match.
+pid_t SaverOf(const char* name, const std::string& base) {
+    if (std::strncmp(name, base.c_str(), base.size()) != 0) return 0;
+    const char* suffix = name + base.size();
+    long pid = 0;
+    unsigned counter = 0;
+    unsigned long ns = 0;
+    if (std::sscanf(suffix, kNewFileSuffix, &pid, &counter, &ns) != 3) return 0;
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return 0;
+    char again[64];
+    std::snprintf(again, sizeof again, kNewFileSuffix, pid, counter, ns);
+    return std::strcmp(suffix, again) == 0 ? static_cast<pid_t>(pid) : 0;
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
@@ -120,6 +147,21 @@ bool ReplaceFile(const std::string& path, const void* bytes, size_t size) {
         close(dir);
     }
     return true;
+}
+
+// One pass over the folder. Each entry is unlinked by its name in the folder that was read, so a
+// symlink goes itself and its target stays; a folder of such a name cannot be unlinked and stays.
+// Entries go while the scan goes on, which leaves open only whether a removed one is listed again.
+void RemoveLeftovers(const std::string& path) {
+    DIR* dir = opendir(FolderOf(path).c_str());
+    if (!dir) return;
+    const std::string base = path.substr(path.rfind('/') + 1);   // npos + 1 is 0: the whole path
+    while (const dirent* entry = readdir(dir)) {
+        pid_t saver = SaverOf(entry->d_name, base);
+        // EPERM: the process runs under another user; only ESRCH says that none has the id.
+        if (saver > 0 && kill(saver, 0) != 0 && errno == ESRCH) unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 }  // namespace plat

@@ -1,4 +1,5 @@
-// file.h -- whole files read with a size cap, and a file replaced atomically
+// file.h -- whole files read with a size cap, a file replaced atomically, and what killed
+// replacements left behind removed
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,5 +26,12 @@ bool ReadFile(const std::string& path, size_t cap, std::vector<uint8_t>* out);
 // new one, never a mixture. False when the file could not be replaced: the new file is then removed
 // and the old one is untouched.
 bool ReplaceFile(const std::string& path, const void* bytes, size_t size);
+
+// Removes the new files that replacements of `path` left behind when their process was killed before
+// the rename: every entry of its folder named exactly as ReplaceFile names them whose process id
+// names no running process. A running process's file (this one's too) stays, as does every other
+// name and anything in a subfolder. One scan of the folder; called once, at start-up. A leftover
+// whose id a new process has taken stays until that process ends.
+void RemoveLeftovers(const std::string& path);
 
 }  // namespace plat

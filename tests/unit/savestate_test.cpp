@@ -1,4 +1,8 @@
 // savestate_test.cpp -- the state text: layout, checksums, round trip, every fault, and the identity
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +74,40 @@ void Mend(std::vector<std::string>* f) {
 int FieldOfScore(int i) { return 222 + i / 32 * 33 + i % 32; }
 
 int TestScore(int i) { return (i * 7919) % 100003 - 50000; }
+
+// What a load sets: the settings, the name, the identity and the scores.
+std::vector<int> LoadedState() {
+    std::vector<int> v(bb_kivo_KIVO_Set, bb_kivo_KIVO_Set + kSetSize);
+    v.insert(v.end(), bb_kivo_KIVO_Username, bb_kivo_KIVO_Username + kUsernameSize);
+    v.insert(v.end(), bb_kivo_KIVO_Score, bb_kivo_KIVO_Score + kScoreSize);
+    v.push_back(bb_kivo_KIVO_UserIDA);
+    v.push_back(bb_kivo_KIVO_UserIDB);
+    return v;
+}
+
+// The id of a process that has ended and been reaped: no process has it until the system hands it
+// out again, which takes a whole round of the pid range.
+std::string DeadPid() {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    const int answer = kill(pid, 0), error = errno;
+    EXPECT_TRUE(answer == -1 && error == ESRCH) << "process " << pid << " still answers";
+    return std::to_string(pid);
+}
+
+// A name a save gives its new file beside the state: ".wexorastate.<pid>.<rest>.tmp".
+std::string SaveTemp(const std::string& pid, const std::string& rest) {
+    return std::string(plat::kStateFile) + "." + pid + "." + rest + ".tmp";
+}
+
+bool Present(const std::string& name) {
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0;
+}
 
 }  // namespace
 
@@ -393,6 +431,137 @@ TEST_F(SaveStateTest, AFailedSaveLeavesTheOldStateWhole) {
     }
     EXPECT_EQ(ReadState(), before);
     EXPECT_EQ(FolderEntries("."), std::vector<std::string>{plat::kStateFile});
+}
+
+// A save killed between making its new file and the rename leaves that file beside the state. At
+// start-up those of processes that no longer run go, a symlink as itself; nothing else does: no file
+// of a running process, no other name, no symlink's target, nothing in a subfolder. The state loads
+// as it does without them.
+TEST_F(SaveStateTest, StartUpRemovesWhatKilledSavesLeftAndNothingElse) {
+    FillState();
+    bb_kivo_Save();
+    const std::string saved = ReadState();
+    Restart();
+    bb_kivo_Load();
+    const std::vector<int> clean = LoadedState();
+
+    const std::string state = plat::kStateFile;
+    const std::string dead = DeadPid();
+    const std::string deadPlus32Bits = std::to_string(std::stoll(dead) + (1LL << 32));
+    const std::vector<std::string> stale = {SaveTemp(dead, "0.3b9aca0"), SaveTemp(dead, "17.0"),
+                                            SaveTemp(dead, "4294967295.ffffffff")};
+    const std::string staleLink = SaveTemp(dead, "1.ab");
+    struct Kept {
+        const char* why;
+        std::string name;
+    };
+    const Kept kept[] = {
+        {"this process's own", SaveTemp(std::to_string(getpid()), "0.ab")},
+        {"a running process's", SaveTemp("1", "0.ab")},
+        {"no fields", state + ".tmp"},
+        {"one field", state + "." + dead + ".tmp"},
+        {"two fields", SaveTemp(dead, "1")},
+        {"four fields", SaveTemp(dead, "1.ab.cd")},
+        {"an empty field", SaveTemp(dead, "1.")},
+        {"upper-case hex", SaveTemp(dead, "1.AB")},
+        {"hex with 0x", SaveTemp(dead, "1.0xab")},
+        {"a letter after the pid", SaveTemp(dead + "x", "1.ab")},
+        {"a word for the pid", SaveTemp("abc", "1.ab")},
+        {"a plus sign", SaveTemp("+" + dead, "1.ab")},
+        {"a negative pid", SaveTemp("-" + dead, "1.ab")},
+        {"a blank before the pid", SaveTemp(" " + dead, "1.ab")},
+        {"a leading zero no save writes", SaveTemp("0" + dead, "1.ab")},
+        {"a pid past the pid type", SaveTemp(deadPlus32Bits, "1.ab")},
+        {"a negative counter", SaveTemp(dead, "-1.ab")},
+        {"a counter past 32 bits", SaveTemp(dead, "4294967296.ab")},
+        {"an extra suffix", SaveTemp(dead, "1.ab") + ".bak"},
+        {"an upper-case suffix", state + "." + dead + ".1.ab.TMP"},
+        {"a leading prefix", "x" + SaveTemp(dead, "1.ab")},
+        {"another file's name", ".wexorastat." + dead + ".1.ab.tmp"},
+    };
+    const std::string folderOfThatName = SaveTemp(dead, "2.ab");
+    const std::string inSubfolder = "sub/" + SaveTemp(dead, "3.ab");
+
+    for (const std::string& name : stale) WriteText(name, "KIVO_v2.0|half");
+    WriteText("precious", "keep me");
+    ASSERT_EQ(symlink("precious", staleLink.c_str()), 0);
+    for (const Kept& k : kept) WriteText(k.name, k.why);
+    MakeDirs({folderOfThatName, "sub"});
+    WriteText(inSubfolder, "inside");
+
+    Restart();
+    bb_kivo_Load();
+
+    for (const std::string& name : stale) EXPECT_FALSE(Present(name)) << name;
+    EXPECT_FALSE(Present(staleLink));
+    EXPECT_EQ(ReadText("precious"), "keep me");
+    for (const Kept& k : kept) EXPECT_EQ(ReadText(k.name), k.why) << k.name;
+    EXPECT_TRUE(Present(folderOfThatName));
+    EXPECT_EQ(ReadText(inSubfolder), "inside");
+    std::vector<std::string> want = {state, "precious", folderOfThatName, "sub"};
+    for (const Kept& k : kept) want.push_back(k.name);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(FolderEntries("."), want);
+
+    EXPECT_EQ(ReadState(), saved);
+    EXPECT_EQ(LoadedState(), clean);
+}
+
+// A process the loading user may not signal still runs: its file stays while a dead one's goes.
+// Root may signal any process, so the load runs as an unprivileged user there.
+TEST_F(SaveStateTest, StartUpKeepsTheLeftoverOfAnotherUsersProcess) {
+    const std::string others = SaveTemp("1", "5.ab"), stale = SaveTemp(DeadPid(), "5.ab");
+    WriteText(others, "x");
+    WriteText(stale, "x");
+    ASSERT_EQ(chmod(WorkDir().c_str(), 0777), 0);   // the unprivileged load may unlink here
+    std::string result = InChild([] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return std::string("skipped: cannot leave root");
+        if (kill(1, 0) == 0 || errno != EPERM) return std::string("skipped: process 1 may be signalled");
+        bb_kivo_Load();
+        return std::string();
+    });
+    if (result.rfind("skipped", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+    EXPECT_TRUE(Present(others));
+    EXPECT_FALSE(Present(stale));
+}
+
+// The tester's figure: thousands of leftovers of killed saves, all gone after one start-up. Prints
+// the counts and how long the load took, beside a load without them.
+TEST_F(SaveStateTest, StartUpClearsTwentyThousandLeftovers) {
+    constexpr int kKilledSaves = 20000, kKilledProcesses = 50;
+    auto loadMs = [] {
+        auto started = std::chrono::steady_clock::now();
+        bb_kivo_Load();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    FillState();
+    bb_kivo_Save();
+    Restart();
+    const double plainMs = loadMs();
+
+    std::vector<std::string> pids;
+    for (int p = 0; p < kKilledProcesses; ++p) pids.push_back(DeadPid());
+    for (int i = 0; i < kKilledSaves; ++i) {
+        char ns[16];
+        std::snprintf(ns, sizeof ns, "%x", static_cast<unsigned>(i) * 48271u % 1000000000u);
+        const std::string& pid = pids[static_cast<size_t>(i % kKilledProcesses)];
+        WriteText(SaveTemp(pid, std::to_string(i / kKilledProcesses) + "." + ns), "KIVO_v2.0|");
+    }
+    const size_t before = FolderEntries(".").size();
+    ASSERT_EQ(before, size_t(kKilledSaves + 1));
+
+    Restart();
+    const double ms = loadMs();
+
+    const size_t after = FolderEntries(".").size();
+    EXPECT_EQ(after, 1u);
+    EXPECT_TRUE(FileExists(plat::kStateFile));
+    ExpectStoredIdentity();
+    std::printf("leftovers of %d killed saves: %zu entries before start-up, %zu after; "
+                "load %.1f ms (%.2f ms without them)\n",
+                kKilledSaves, before, after, ms, plainMs);
 }
 
 // A state file of any kind or size: start-up neither hangs nor takes more memory than a real state
