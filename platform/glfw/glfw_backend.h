@@ -87,6 +87,7 @@ private:
     bool MakeWindow(int width, int height, int flags, const char* title);
     void ChangeWindow(int width, int height, int flags, const char* title);
     void Centre(int width, int height, int* x, int* y);
+    void KeepWithinLimit();
     void SetUpContext();
     void InstallCallbacks();
     void Flush();
@@ -110,6 +111,7 @@ private:
     int desktopWidth_ = 0, desktopHeight_ = 0;
     int fbWidth_ = 0, fbHeight_ = 0;        // drawable size in pixels, kept by a callback
     int winWidth_ = 0, winHeight_ = 0;      // size in screen coordinates, kept by a callback
+    int maxWindowSize_ = 0;                 // largest width and height the GL draws; 0 unknown
     int inEvents_ = 0;                      // GLFW must not be torn down from inside a callback
 
     std::vector<Vertex> vertices_;          // kMaxVertices, made once

@@ -116,6 +116,11 @@ int GlfwBackend::CreateTexture(int width, int height, const TextureRows& rows) {
 
 void GlfwBackend::BeginFrame(int width, int height) {
     if (!window_) return;
+    KeepWithinLimit();
+    if (maxWindowSize_ > 0) {
+        width = std::min(width, maxWindowSize_);
+        height = std::min(height, maxWindowSize_);
+    }
     quadCount_ = 0;
     drawCalls_ = 0;
     frameWidth_ = width;
@@ -288,8 +293,7 @@ void GlfwBackend::EndFrame() {
     if (keepFrames_) {
         // The back buffer is undefined after the swap, and reading the front one is not
         // supported everywhere: copy the frame before presenting it.
-        keptWidth_ = fbWidth_;
-        keptHeight_ = fbHeight_;
+        WindowSize(&keptWidth_, &keptHeight_);
         kept_.resize(static_cast<size_t>(keptWidth_) * keptHeight_ * 4);
         glReadPixels(0, 0, keptWidth_, keptHeight_, GL_RGBA, GL_UNSIGNED_BYTE, kept_.data());
     }

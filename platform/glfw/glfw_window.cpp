@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +30,12 @@ constexpr int kPadLeftThumb = 12, kPadRightThumb = 13, kPadGuide = 14;
 
 GlfwBackend* Owner(GLFWwindow* window) {
     return static_cast<GlfwBackend*>(glfwGetWindowUserPointer(window));
+}
+
+// A length in pixels as screen coordinates, for a window `screen` wide that is `pixels` wide.
+int ToScreen(int length, int pixels, int screen) {
+    if (pixels < 1 || screen < 1) return length;
+    return static_cast<int>(static_cast<int64_t>(length) * screen / pixels);
 }
 
 }  // namespace
@@ -96,6 +103,20 @@ bool GlfwBackend::MakeWindow(int width, int height, int flags, const char* title
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     SetUpContext();
+    // The GL draws no viewport and no colour buffer beyond these; a driver handed a larger window
+    // can fail under the buffer swap. The window manager is asked to keep the window within
+    // them (the limits are in screen coordinates, which may differ from pixels).
+    GLint viewport[2] = {0, 0}, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    maxWindowSize_ = std::max(0, std::min({viewport[0], viewport[1], texture}));
+    if (maxWindowSize_ > 0) {
+        int fbW = 0, fbH = 0, winW = 0, winH = 0;
+        glfwGetFramebufferSize(window_, &fbW, &fbH);
+        glfwGetWindowSize(window_, &winW, &winH);
+        glfwSetWindowSizeLimits(window_, GLFW_DONT_CARE, GLFW_DONT_CARE, ToScreen(maxWindowSize_, fbW, winW),
+                                ToScreen(maxWindowSize_, fbH, winH));
+    }
     InstallCallbacks();
     if (!monitor) {
         int x = 0, y = 0;
@@ -148,9 +169,33 @@ bool GlfwBackend::OpenWindow(int width, int height, int flags, const char* title
     return true;
 }
 
+// Never beyond the GL's limit, even while a window that outgrew it waits to be brought back.
 void GlfwBackend::WindowSize(int* width, int* height) {
     *width = window_ ? fbWidth_ : 0;
     *height = window_ ? fbHeight_ : 0;
+    if (maxWindowSize_ > 0) {
+        *width = std::min(*width, maxWindowSize_);
+        *height = std::min(*height, maxWindowSize_);
+    }
+}
+
+// Brings a window larger than the GL draws back to the limit, before a frame is drawn into it.
+// The size limits hold only where a window manager enforces them: without one, any client may
+// resize the window directly, at any moment, so the size is asked of the server now rather than
+// taken from the last resize event (which may not have been read yet). The server applies the
+// resize before the driver's next look at the window's size, which comes on the same connection
+// with the frame's first drawing.
+void GlfwBackend::KeepWithinLimit() {
+    if (!window_ || maxWindowSize_ < 1) return;
+    int fbW = 0, fbH = 0;
+    glfwGetFramebufferSize(window_, &fbW, &fbH);
+    if (fbW <= maxWindowSize_ && fbH <= maxWindowSize_) return;
+    int winW = 0, winH = 0;
+    glfwGetWindowSize(window_, &winW, &winH);
+    // Only a side beyond the limit changes.
+    if (fbW > maxWindowSize_) winW = ToScreen(maxWindowSize_, fbW, winW);
+    if (fbH > maxWindowSize_) winH = ToScreen(maxWindowSize_, fbH, winH);
+    glfwSetWindowSize(window_, winW, winH);
 }
 
 void GlfwBackend::DesktopSize(int* width, int* height) {
