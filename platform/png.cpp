@@ -12,6 +12,8 @@
 // libstb (so a picture decodes to the same pixels), compiled here with internal linkage: libstb,
 // still linked for stb_vorbis, keeps its own symbols. Only PNG is read. Its allocations go through
 // the budget of the decode under way (see DecodePng); stb_image's own side limit backs up the cap.
+// This file is built with automatic variables starting at zero (see CMakeLists.txt): the decoder
+// reads the palette entries a file does not give, which are then transparent black.
 namespace {
 
 struct DecodeBudget {

@@ -215,6 +215,12 @@ std::vector<uint8_t> OtherFormat(const std::string& kind, uint32_t w, uint32_t h
     return b;
 }
 
+// Fills a stretch of the stack below the caller with `byte`, as earlier calls leave it.
+__attribute__((noinline)) void DirtyStack(uint8_t byte) {
+    volatile uint8_t junk[1 << 16];
+    for (size_t i = 0; i < sizeof junk; ++i) junk[i] = byte;
+}
+
 uint64_t Fnv(const uint8_t* p, size_t n) {
     uint64_t hash = 14695981039346656037ull;
     for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
@@ -347,6 +353,38 @@ TEST_F(PngTest, TheGamesPicturesLoadAsTheWholeDecodeGivesThem) {
                              "common/circle.png", "common/KIVOLogo.png"}) {
         SCOPED_TRACE(name);
         ExpectLoaderGivesWholeDecode(name, ReadBytes(std::string(ZORB_DATA_DIR) + "/" + name));
+    }
+}
+
+// A palette picture's pixels whose index lies beyond its palette are transparent black, whatever
+// the stack held before the decode: the decoder leaves the entries a file does not give unset.
+TEST_F(PngTest, IndicesBeyondThePaletteAreTransparentBlackEveryTime) {
+    constexpr int kW = 16, kH = 2;
+    std::vector<uint8_t> raw, expected;
+    for (int y = 0; y < kH; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < kW; ++x) {
+            const int index = y ? 255 - x : x;
+            raw.push_back(static_cast<uint8_t>(index));
+            // Entry 0 at half alpha (premultiplied), entry 1 opaque, nothing beyond.
+            const std::vector<uint8_t> pixel = index == 0 ? std::vector<uint8_t>{100, 50, 25, 128}
+                                               : index == 1 ? std::vector<uint8_t>{10, 20, 30, 255}
+                                                            : std::vector<uint8_t>{0, 0, 0, 0};
+            expected.insert(expected.end(), pixel.begin(), pixel.end());
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(size);
+    compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    z.resize(size);
+    const std::vector<uint8_t> file = Join({Header(kW, kH, 3), {"PLTE", {200, 100, 50, 10, 20, 30}}, {"tRNS", {128}},
+                                            {"IDAT", z}, {"IEND", {}}});
+    WriteBytes(ScratchData() + "/palette.png", file);
+    for (uint8_t byte : {0x5A, 0xFF}) {
+        plat::ResetImageCache();
+        DirtyStack(byte);
+        ASSERT_NE(bb_graphics_LoadImage2(String("palette.png"), 1, 1, 1, 0), nullptr);
+        EXPECT_EQ(backend.textureHashes.back(), Fnv(expected.data(), expected.size())) << "stack filled with " << int(byte);
     }
 }
 
