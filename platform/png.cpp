@@ -12,8 +12,11 @@
 // libstb (so a picture decodes to the same pixels), compiled here with internal linkage: libstb,
 // still linked for stb_vorbis, keeps its own symbols. Only PNG is read. Its allocations go through
 // the budget of the decode under way (see DecodePng); stb_image's own side limit backs up the cap.
-// This file is built with automatic variables starting at zero (see CMakeLists.txt): the decoder
-// reads the palette entries a file does not give, which are then transparent black.
+// Some damaged files make the decoder read memory it never wrote: the palette entries a file does
+// not give (on the stack), and, for a distance code deflate does not define (30 or 31, a distance of
+// 0), the inflated data's own unwritten end (on the heap). Every block it allocates starts at zero,
+// and this file is built with automatic variables starting at zero (see CMakeLists.txt): such a
+// file gives zeros, the same at every decode, never what memory held before.
 namespace {
 
 struct DecodeBudget {
@@ -38,7 +41,7 @@ void* NewBlock(void* block, size_t size) {
 void* BudgetMalloc(size_t size) {
     DecodeBudget* b = t_budget;
     if (!b || size > b->limit - b->used) return nullptr;
-    void* block = std::malloc(kBlockHeader + size);
+    void* block = std::calloc(1, kBlockHeader + size);
     if (!block) return nullptr;
     b->used += size;
     return NewBlock(block, size);
@@ -52,6 +55,7 @@ void* BudgetRealloc(void* p, size_t size) {
     const size_t old = BlockSize(p);
     void* block = std::realloc(static_cast<unsigned char*>(p) - kBlockHeader, kBlockHeader + size);
     if (!block) return nullptr;
+    if (size > old) std::memset(static_cast<unsigned char*>(block) + kBlockHeader + old, 0, size - old);
     b->used = b->used - old + size;
     return NewBlock(block, size);
 }

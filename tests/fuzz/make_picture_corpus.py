@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the hand-made pictures of corpus/picture/: every kind of PNG stb_image reads, small, and
 damaged or odd ones (cut short, beyond the check's texture size, data after the rows, a stream
-that inflates far beyond its picture, an iPhone CgBI file, another format). The shipped pictures
+that inflates far beyond its picture, an empty data chunk first, an iPhone CgBI file, another
+format). The shipped pictures
 beside them are copies of small ones from the build's data folder; what fuzzing finds is merged in.
 Run from anywhere; the output is deterministic.
 """
@@ -45,11 +46,13 @@ def raw(rng, w, h, channels, depth, interlace=0):
     return bytes(data)
 
 
-def png(w, h, depth, colour, channels, interlace=0, extra=b"", seed=1, parts=1, tail=b""):
+def png(w, h, depth, colour, channels, interlace=0, extra=b"", seed=1, parts=1, tail=b"", empty_first=False):
     rng = random.Random(seed)
     z = zlib.compress(raw(rng, w, h, channels, depth, interlace) + tail, 9)
     step = (len(z) + parts - 1) // parts
     data = b"".join(chunk(b"IDAT", z[i:i + step]) for i in range(0, len(z), step))
+    if empty_first:
+        data = chunk(b"IDAT", b"") + data
     return SIGNATURE + header(w, h, depth, colour, interlace) + extra + data + chunk(b"IEND", b"")
 
 
@@ -72,6 +75,7 @@ def main():
         "palette-transparent.png": png(10, 6, 8, 3, 1, extra=palette + chunk(b"tRNS", bytes(range(0, 160, 10)))),
         "palette-1.png": png(19, 3, 1, 3, 1, extra=palette),
         "palette-4.png": png(9, 3, 4, 3, 1, extra=palette),
+        "palette-empty-data-first.png": png(9, 3, 8, 3, 1, extra=palette, seed=3, empty_first=True),
         "interlaced-rgba.png": png(11, 10, 8, 6, 4, interlace=1),
         "interlaced-palette-2.png": png(9, 9, 2, 3, 1, interlace=1, extra=palette),
         "cut-short.png": png(16, 12, 8, 6, 4)[:300],

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -221,6 +222,43 @@ __attribute__((noinline)) void DirtyStack(uint8_t byte) {
     for (size_t i = 0; i < sizeof junk; ++i) junk[i] = byte;
 }
 
+// Leaves freed blocks of every small size holding `byte`, as earlier allocations leave them.
+void DirtyHeap(uint8_t byte) {
+    std::vector<void*> blocks;
+    for (size_t n = 16; n <= 4096; n += 16) {
+        for (int i = 0; i < 8; ++i) {
+            blocks.push_back(std::malloc(n));
+            std::memset(blocks.back(), byte, n);
+        }
+    }
+    for (void* b : blocks) std::free(b);
+}
+
+// Deflate data written bit by bit: fields from their lowest bit, Huffman codes from their highest.
+class Bits {
+public:
+    void Put(uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+    }
+    void Code(uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+    }
+    // A literal byte in a block of fixed codes.
+    void Literal(uint8_t v) { v < 144 ? Code(0x30 + v, 8) : Code(0x190 + v - 144, 9); }
+    const std::vector<uint8_t>& Bytes() const { return out_; }
+
+private:
+    void Bit(uint32_t b) {
+        if (used_ == 8) {
+            out_.push_back(0);
+            used_ = 0;
+        }
+        out_.back() |= static_cast<uint8_t>(b << used_++);
+    }
+    std::vector<uint8_t> out_;
+    int used_ = 8;
+};
+
 uint64_t Fnv(const uint8_t* p, size_t n) {
     uint64_t hash = 14695981039346656037ull;
     for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
@@ -385,6 +423,35 @@ TEST_F(PngTest, IndicesBeyondThePaletteAreTransparentBlackEveryTime) {
         DirtyStack(byte);
         ASSERT_NE(bb_graphics_LoadImage2(String("palette.png"), 1, 1, 1, 0), nullptr);
         EXPECT_EQ(backend.textureHashes.back(), Fnv(expected.data(), expected.size())) << "stack filled with " << int(byte);
+    }
+}
+
+// Deflate defines no distance codes 30 and 31; the whole-file decoder takes them as a distance of 0,
+// which copies the inflated data's own unwritten end: those bytes are zeros, whatever the heap held.
+TEST_F(PngTest, ADistanceOfNothingCopiesZerosEveryTime) {
+    // 8 x 1 RGBA: the filter type and the first pixel as literals, then 28 bytes copied from a
+    // distance of code 30.
+    const uint8_t first[] = {0, 10, 20, 30, 255};
+    Bits bits;
+    bits.Put(1, 1);            // the last block
+    bits.Put(1, 2);            // of fixed codes
+    for (uint8_t v : first) bits.Literal(v);
+    bits.Code(271 - 256, 7);   // length 27 and a bit more
+    bits.Put(1, 2);            // 28
+    bits.Code(30, 5);          // distance code 30
+    bits.Code(0, 7);           // end of block
+    std::vector<uint8_t> raw(first, first + 5);
+    raw.resize(1 + 8 * 4, 0);
+    std::vector<uint8_t> z = {0x78, 0x01};
+    z.insert(z.end(), bits.Bytes().begin(), bits.Bytes().end());
+    Put32(&z, static_cast<uint32_t>(adler32(1, raw.data(), static_cast<uInt>(raw.size()))));
+    const std::vector<uint8_t> file = Join({Header(8, 1, 6), {"IDAT", z}, {"IEND", {}}});
+    WriteBytes(ScratchData() + "/copy.png", file);
+    for (uint8_t byte : {0x5A, 0xFF}) {
+        plat::ResetImageCache();
+        DirtyHeap(byte);
+        ASSERT_NE(bb_graphics_LoadImage2(String("copy.png"), 1, 1, 1, 0), nullptr);
+        EXPECT_EQ(backend.textureHashes.back(), Fnv(raw.data() + 1, raw.size() - 1)) << "heap filled with " << int(byte);
     }
 }
 
