@@ -48,6 +48,8 @@ public:
     // needs a whole copy beside the texture. Returns a handle above 0, or 0 on failure, also when
     // `rows` fails (then nothing is kept).
     virtual int CreateTexture(int width, int height, const TextureRows& rows) = 0;
+    // The longest side a texture may have, texels; 0 while it is not known (no drawing context yet).
+    virtual int MaxTextureSize() = 0;
 
     // Audio. Samples are 16-bit PCM; returns a handle above 0, or 0 when there is no audio.
     virtual int CreateSample(const int16_t* pcm, int frames, int channels, int rate) = 0;

@@ -11,7 +11,6 @@
 #include "platform/backend.h"
 #include "platform/file.h"
 #include "platform/png.h"
-#include <stb_image.h>
 
 namespace {
 
@@ -78,17 +77,19 @@ private:
     std::vector<uint64_t> bits_;
 };
 
-// Decodes an image file into a new texture, premultiplied once here: the backend blends with
-// premultiplied alpha. The common kind of PNG is decoded row by row as the texture takes it;
-// any other file, or one that reader stops on, is decoded whole by stb_image, which then decides.
-// `ink` learns which texels show.
+// Decodes a picture file into a new texture, premultiplied once here: the backend blends with
+// premultiplied alpha. Only PNG is read, and only a picture within the cap (png.h) for the
+// backend's largest texture: anything else counts as missing. The common kind of PNG is decoded
+// row by row as the texture takes it; any other, or one that reader stops on, is decoded whole,
+// which then decides. `ink` learns which texels show.
 bool DecodeToTexture(const std::string& file, Texture* t, InkMap* ink) {
     std::vector<uint8_t> bytes;
     if (!plat::ReadFile(file, plat::kImageFileCap, &bytes) || bytes.empty()) return false;
     plat::Backend& backend = plat::GetBackend();
+    const int textureSide = backend.MaxTextureSize();
     {   // the reader and its stream state are gone before a whole decode starts
         plat::PngRows png;
-        if (png.Open(bytes.data(), bytes.size())) {
+        if (png.Open(bytes.data(), bytes.size(), textureSide)) {
             const int w = png.Width(), h = png.Height();
             bool faulty = false;
             ink->Reset(w, h);
@@ -106,9 +107,11 @@ bool DecodeToTexture(const std::string& file, Texture* t, InkMap* ink) {
             }
         }
     }
-    int w = 0, h = 0, n = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!pixels) return false;
+    plat::PngPicture picture;
+    if (!plat::DecodePng(bytes.data(), bytes.size(), textureSide, &picture)) return false;
+    bytes = std::vector<uint8_t>();   // the file is not needed beside the pixels
+    const int w = picture.Width(), h = picture.Height();
+    uint8_t* pixels = picture.Pixels();
     plat::Premultiply(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
     ink->Reset(w, h);
     ink->AddRows(0, h, pixels);
@@ -119,7 +122,6 @@ bool DecodeToTexture(const std::string& file, Texture* t, InkMap* ink) {
     });
     t->width = w;
     t->height = h;
-    stbi_image_free(pixels);
     return t->handle != 0;
 }
 

@@ -19,5 +19,5 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 # The fuzz targets, built with clang and each run for a fixed number of inputs over its stored
 # corpus, so that the fuzz build keeps linking and running.
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz -j "$jobs" --target zorb_state_fuzzer zorb_answer_fuzzer
+cmake --build build-fuzz -j "$jobs" --target zorb_state_fuzzer zorb_answer_fuzzer zorb_picture_fuzzer
 bash tests/fuzz/run.sh build-fuzz

@@ -29,6 +29,7 @@ public:
     void DrawLine(const Vertex v[2]) override;
     void EndFrame() override;
     int CreateTexture(int width, int height, const TextureRows& rows) override;
+    int MaxTextureSize() override;
 
     int CreateSample(const int16_t* pcm, int frames, int channels, int rate) override;
     void PlayChannel(int channel, int sample, bool loop) override;

@@ -114,6 +114,9 @@ int GlfwBackend::CreateTexture(int width, int height, const TextureRows& rows) {
     return static_cast<int>(textures_.size()) - 1;
 }
 
+// GL_MAX_TEXTURE_SIZE, read when the context was set up.
+int GlfwBackend::MaxTextureSize() { return window_ ? maxTextureSize_ : 0; }
+
 void GlfwBackend::BeginFrame(int width, int height) {
     if (!window_) return;
     KeepWithinLimit();

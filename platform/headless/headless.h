@@ -57,6 +57,7 @@ public:
     // Textures: size of each created texture, handle i at index i - 1.
     std::vector<std::pair<int, int>> textures;
     std::vector<uint64_t> textureHashes; // FNV-1a of each texture's pixels, top row first
+    int maxTextureSize = 16384;          // what MaxTextureSize reports: a test may lower it
 
     // Audio.
     bool audioAvailable = true;
@@ -79,6 +80,7 @@ public:
     void DrawLine(const Vertex v[2]) override;
     void EndFrame() override;
     int CreateTexture(int width, int height, const TextureRows& rows) override;
+    int MaxTextureSize() override { return maxTextureSize; }
     int CreateSample(const int16_t* pcm, int frames, int channels, int rate) override;
     void PlayChannel(int channel, int sample, bool loop) override;
     void StopChannel(int channel) override;

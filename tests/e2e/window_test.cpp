@@ -15,6 +15,7 @@
 #include <vector>
 
 #define GLFW_INCLUDE_NONE
+#include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <X11/Xlib.h>
 
@@ -253,6 +254,14 @@ TEST_F(WindowTest, OpensTitledCentredWindowOf640x480) {
     EXPECT_EQ(bb_app_DeviceHeight(), 480);
     EXPECT_EQ(bb_app_DesktopMode().m_Width, 1280);
     EXPECT_EQ(bb_app_DesktopMode().m_Height, 720);
+}
+
+// The picture loader caps sides at what the context can make a texture of.
+TEST_F(WindowTest, TellsTheLargestTextureItsContextMakes) {
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    EXPECT_GE(side, 2048);
+    EXPECT_EQ(g_backend->MaxTextureSize(), side);
 }
 
 TEST_F(WindowTest, DrawsTheSceneAsExpected) {

@@ -30,3 +30,4 @@ run() {
 
 run state state 3000
 run answer answer 30000
+run picture picture 30000

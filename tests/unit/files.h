@@ -1,5 +1,6 @@
 // files.h -- files the tests read and write: whole files, folders, small PNG pictures and WAV sounds;
-// and work done in a child process that a hang or a runaway allocation cannot take down
+// and work done in a child process that a hang or a runaway allocation cannot take down, with its
+// peak resident memory
 #pragma once
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -125,23 +126,56 @@ private:
     void (*oldHandler_)(int) = SIG_DFL;
 };
 
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+inline long StatusKiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    std::string unit;
+    while (in >> key) {
+        if (key == std::string(field) + ":") return in >> value ? value : -1;
+        std::getline(in, unit);
+    }
+    return -1;
+}
+
+// Starts the peak resident memory (VmHWM) again from the present; false where the system can't.
+inline bool ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return out.good() && StatusKiB("VmHWM") >= 0;
+}
+
+// How far the peak resident memory rose above the present while `work` ran, in KiB.
+template <class Work>
+long PeakRiseKiB(Work work) {
+    long before = StatusKiB("VmRSS");
+    work();
+    return StatusKiB("VmHWM") - before;
+}
+
 // Limits of a child process: a watchdog that ends a child that hangs, generous so that a loaded
 // machine never trips it, and how far the child's address space may grow.
 constexpr unsigned kChildWatchdogSeconds = 60;
 constexpr size_t kChildMemoryMiB = 256;
+struct ChildLimits {
+    unsigned watchdogSeconds = kChildWatchdogSeconds;
+    size_t memoryMiB = kChildMemoryMiB;
+};
 
 // A forked child process running `body`.
 class Child {
 public:
-    explicit Child(const std::function<std::string()>& body) {
+    explicit Child(const std::function<std::string()>& body, ChildLimits limits = {}) : limits_(limits) {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::fflush(nullptr);
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            alarm(kChildWatchdogSeconds);
-            LimitGrowth();
+            alarm(limits.watchdogSeconds);
+            LimitGrowth(limits.memoryMiB);
             std::string result;
             try {
                 result = body();
@@ -190,7 +224,7 @@ public:
         while (!ended_ && waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {}
         ended_ = true;
         if (WIFSIGNALED(status_) && WTERMSIG(status_) == SIGALRM)
-            result_ = "no answer within " + std::to_string(kChildWatchdogSeconds) + " s";
+            result_ = "no answer within " + std::to_string(limits_.watchdogSeconds) + " s";
         else if (WIFSIGNALED(status_))
             result_ = "ended by signal " + std::to_string(WTERMSIG(status_));
         else if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0)
@@ -201,9 +235,9 @@ public:
     }
 
 private:
-    // The address space may grow by kChildMemoryMiB from what the child starts with: an allocation
-    // beyond that fails at once, before it can take the machine's memory.
-    static void LimitGrowth() {
+    // The address space may grow by `mib` from what the child starts with: an allocation beyond
+    // that fails at once, before it can take the machine's memory.
+    static void LimitGrowth(size_t mib) {
         unsigned long pages = 0;
         if (FILE* f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
@@ -212,11 +246,12 @@ private:
         if (pages == 0) return;
         rlimit lim{};
         getrlimit(RLIMIT_AS, &lim);
-        rlim_t want = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(kChildMemoryMiB) << 20);
+        rlim_t want = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(mib) << 20);
         if (lim.rlim_max == RLIM_INFINITY || want < lim.rlim_max) lim.rlim_cur = want;
         setrlimit(RLIMIT_AS, &lim);
     }
 
+    ChildLimits limits_;
     pid_t pid_ = -1;
     int out_ = -1;
     int status_ = 0;
@@ -225,4 +260,6 @@ private:
 };
 
 // Runs `body` in a child process and gives what Child::Wait gives.
-inline std::string InChild(const std::function<std::string()>& body) { return Child(body).Wait(); }
+inline std::string InChild(const std::function<std::string()>& body, ChildLimits limits = {}) {
+    return Child(body, limits).Wait();
+}

@@ -18,39 +18,6 @@
 #include "platform/graphics.h"
 #include "shell/flow.h"
 
-namespace {
-
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-long StatusKiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    long value = 0;
-    std::string unit;
-    while (in >> key) {
-        if (key == std::string(field) + ":") return in >> value ? value : -1;
-        std::getline(in, unit);
-    }
-    return -1;
-}
-
-// Starts the peak resident memory (VmHWM) again from the present; false where the system can't.
-bool ResetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return out.good() && StatusKiB("VmHWM") >= 0;
-}
-
-// How far the peak resident memory rose above the present while `work` ran, in KiB.
-template <class Work>
-long PeakRiseKiB(Work work) {
-    long before = StatusKiB("VmRSS");
-    work();
-    return StatusKiB("VmHWM") - before;
-}
-
-}  // namespace
-
 // A fresh process: the arrays are still as the program started, as at every real start.
 TEST(StartupMemoryTest, TheBigArraysCostNothingUntilWritten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
