@@ -63,15 +63,15 @@ void HeadlessBackend::EndFrame() { ++framesPresented; }
 
 int HeadlessBackend::CreateTexture(int w, int h, const TextureRows& rows) {
     if (w < 1 || h < 1) return 0;
-    // Rows are pulled a strip at a time, as the real backend does, and hashed (FNV-1a).
+    // Rows are pulled a strip at a time, as the real backend does, and hashed.
     const size_t row = static_cast<size_t>(w) * 4;
     const int stripRows = static_cast<int>(row >= 65536 ? 1 : 65536 / row);
     std::vector<uint8_t> strip(row * static_cast<size_t>(stripRows < h ? stripRows : h));
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = TextureHash(nullptr, 0);
     for (int y = 0; y < h; y += stripRows) {
         int count = h - y < stripRows ? h - y : stripRows;
         if (!rows(y, count, strip.data())) return 0;
-        for (size_t i = 0, n = row * static_cast<size_t>(count); i < n; ++i) hash = (hash ^ strip[i]) * 1099511628211ull;
+        hash = TextureHash(strip.data(), row * static_cast<size_t>(count), hash);
     }
     textures.emplace_back(w, h);
     textureHashes.push_back(hash);

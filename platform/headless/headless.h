@@ -1,11 +1,20 @@
 // headless.h -- the test backend: records drawing and audio, scripted input, a clock the test sets
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 
 namespace plat {
+
+// The hash the backend keeps of each texture's pixels (FNV-1a, top row first); `hash` carries it
+// on from an earlier stretch of the same pixels.
+inline uint64_t TextureHash(const uint8_t* p, size_t n, uint64_t hash = 14695981039346656037ull) {
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
 
 // Thrown by Exit() so that a test can see the program end instead of the process ending.
 struct ExitRequest {

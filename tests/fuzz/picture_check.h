@@ -18,12 +18,6 @@ namespace picturecheck {
 // low enough that an input claiming a large picture of zeros costs milliseconds, not seconds.
 constexpr int kTextureSide = 1024;
 
-inline uint64_t Fnv(const uint8_t* p, size_t n) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-    return hash;
-}
-
 // Writes the bytes to the file `path` (an absolute path) and loads it as the game loads a picture,
 // on `backend`, the framework's backend. Returns "" when all holds, else what went wrong.
 inline std::string Check(const uint8_t* data, size_t size, const std::string& path, plat::HeadlessBackend& backend) {
@@ -64,7 +58,7 @@ inline std::string Check(const uint8_t* data, size_t size, const std::string& pa
         return "the texture's size is not the picture's";
     std::vector<uint8_t> premultiplied(whole.Pixels(), whole.Pixels() + pixels * 4);
     plat::Premultiply(premultiplied.data(), pixels);
-    if (backend.textureHashes.back() != Fnv(premultiplied.data(), premultiplied.size()))
+    if (backend.textureHashes.back() != plat::TextureHash(premultiplied.data(), premultiplied.size()))
         return "the texture is not the picture, premultiplied";
     return "";
 }

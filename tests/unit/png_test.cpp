@@ -259,12 +259,6 @@ private:
     int used_ = 8;
 };
 
-uint64_t Fnv(const uint8_t* p, size_t n) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-    return hash;
-}
-
 }  // namespace
 
 class PngTest : public HeadlessTest {
@@ -305,7 +299,7 @@ protected:
         ASSERT_NE(image, nullptr);
         plat::Premultiply(whole, static_cast<size_t>(w) * h);
         EXPECT_EQ(backend.textures.back(), std::make_pair(w, h));
-        EXPECT_EQ(backend.textureHashes.back(), Fnv(whole, static_cast<size_t>(w) * h * 4));
+        EXPECT_EQ(backend.textureHashes.back(), plat::TextureHash(whole, static_cast<size_t>(w) * h * 4));
         stbi_image_free(whole);
     }
 };
@@ -422,7 +416,7 @@ TEST_F(PngTest, IndicesBeyondThePaletteAreTransparentBlackEveryTime) {
         plat::ResetImageCache();
         DirtyStack(byte);
         ASSERT_NE(bb_graphics_LoadImage2(String("palette.png"), 1, 1, 1, 0), nullptr);
-        EXPECT_EQ(backend.textureHashes.back(), Fnv(expected.data(), expected.size())) << "stack filled with " << int(byte);
+        EXPECT_EQ(backend.textureHashes.back(), plat::TextureHash(expected.data(), expected.size())) << "stack filled with " << int(byte);
     }
 }
 
@@ -451,7 +445,7 @@ TEST_F(PngTest, ADistanceOfNothingCopiesZerosEveryTime) {
         plat::ResetImageCache();
         DirtyHeap(byte);
         ASSERT_NE(bb_graphics_LoadImage2(String("copy.png"), 1, 1, 1, 0), nullptr);
-        EXPECT_EQ(backend.textureHashes.back(), Fnv(raw.data() + 1, raw.size() - 1)) << "heap filled with " << int(byte);
+        EXPECT_EQ(backend.textureHashes.back(), plat::TextureHash(raw.data() + 1, raw.size() - 1)) << "heap filled with " << int(byte);
     }
 }
 
